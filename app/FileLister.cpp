@@ -1,0 +1,68 @@
+#include "app/FileLister.h"
+
+#include "platform/win32.h"
+
+namespace {
+
+// Everything up to and including the last backslash; empty without one.
+std::string folderPart(const std::string& pattern) {
+  std::size_t slash = pattern.rfind('\\');
+  return slash == std::string::npos ? std::string() : pattern.substr(0, slash + 1);
+}
+
+std::string namePart(const std::string& pattern) {
+  std::size_t slash = pattern.rfind('\\');
+  return slash == std::string::npos ? pattern : pattern.substr(slash + 1);
+}
+
+bool isFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
+
+bool isDotEntry(const char* name) {
+  return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+}  // namespace
+
+bool FileLister::list(std::string pattern, bool recursive) {
+  folders.clear();
+  files.clear();
+  const std::string mask = namePart(pattern);
+  collectFolders(pattern, recursive);
+  // collectFiles never adds folders, so the list is stable while we walk it.
+  for (std::size_t i = 0; i < folders.size(); ++i) collectFiles(folders[i] + mask);
+  return !files.empty();
+}
+
+std::string FileLister::fileAt(std::size_t index) const { return files.at(index); }
+
+bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
+  const std::string folder = folderPart(pattern);
+  folders.push_back(folder);
+  if (!recursive) return true;
+
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    if (!isFolder(entry) || isDotEntry(entry.cFileName)) continue;
+    if (!collectFolders(folder + entry.cFileName + "\\", true)) {
+      // A folder that cannot be searched ends the whole walk.
+      FindClose(search);
+      return false;
+    }
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+  return true;
+}
+
+bool FileLister::collectFiles(const std::string& pattern) {
+  const std::string folder = folderPart(pattern);
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  do {
+    if (!isFolder(entry)) files.push_back(folder + entry.cFileName);
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+  return true;
+}

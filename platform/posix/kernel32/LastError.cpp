@@ -1,0 +1,10 @@
+// The last-error code lives per thread, as on Windows.
+#include "platform/win32.h"
+
+namespace {
+thread_local DWORD lastError = ERROR_SUCCESS;
+}
+
+DWORD WINAPI GetLastError() { return lastError; }
+
+void WINAPI SetLastError(DWORD error) { lastError = error; }

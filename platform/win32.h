@@ -1,0 +1,23 @@
+// The one header through which the framework and the tool reach Win32.
+// On Windows it is the system's own; elsewhere it is our POSIX implementation
+// of the subset that Kelvane uses.
+#pragma once
+
+#ifdef _WIN32
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#ifndef WIN32_LEAN_AND_MEAN
+#define WIN32_LEAN_AND_MEAN
+#endif
+#include <windows.h>
+#include <commctrl.h>
+#include <shlobj.h>
+#else
+#include "posix/include/win32/base.h"
+#include "posix/include/win32/errors.h"
+#include "posix/include/win32/kernel32.h"
+#include "posix/include/win32/user32.h"
+#include "posix/include/win32/comctl32.h"
+#include "posix/include/win32/shell32.h"
+#endif
