@@ -1,0 +1,194 @@
+#include "app/FileLister.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <set>
+#include <sstream>
+
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/TempTree.h"
+#include "tests/support/Unprivileged.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+
+std::string folderOf(const std::string& path) {
+  std::size_t slash = path.rfind('\\');
+  return slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+}
+
+std::set<std::string> asSet(const Names& names) { return {names.begin(), names.end()}; }
+
+// The order within one folder is the platform's enumeration order, which the
+// lister passes on; what the lister itself owes is the shape: depth-first
+// pre-order of the folders, files grouped by folder in that order.
+void expectDepthFirstPreorder(const Names& folders) {
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    std::size_t end = i + 1;
+    while (end < folders.size() && folders[end].compare(0, folders[i].size(), folders[i]) == 0) ++end;
+    for (std::size_t j = end; j < folders.size(); ++j) {
+      EXPECT_NE(folders[j].compare(0, folders[i].size(), folders[i]), 0)
+          << folders[j] << " lies below " << folders[i] << " but is not listed right after its subtree";
+    }
+    if (i > 0) {
+      std::string parent = folderOf(folders[i].substr(0, folders[i].size() - 1));
+      auto at = std::find(folders.begin(), folders.begin() + static_cast<long>(i), parent);
+      EXPECT_NE(at, folders.begin() + static_cast<long>(i)) << folders[i] << " comes before its parent";
+    }
+  }
+}
+
+void expectFilesGroupedByFolder(const FileLister& lister) {
+  std::size_t group = 0;
+  for (const std::string& file : lister.files) {
+    while (group < lister.folders.size() && lister.folders[group] != folderOf(file)) ++group;
+    ASSERT_LT(group, lister.folders.size()) << file << " is out of its folder's place";
+  }
+}
+
+class FileListerTest : public ::testing::Test {
+ protected:
+  TempTree tree;
+  FileLister lister;
+};
+
+TEST_F(FileListerTest, ListsFoldersDepthFirstAndFilesFolderByFolder) {
+  tree.writeFile("b.txt", "b");
+  tree.writeFile("a.txt", "a");
+  tree.writeFile("x/c.txt", "c");
+  tree.writeFile("x/y/d.txt", "d");
+  tree.writeFile("x/z/e.txt", "e");
+  tree.writeFile("w/f.txt", "f");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("*", true));
+
+  EXPECT_EQ(lister.folders.front(), "");
+  EXPECT_EQ(asSet(lister.folders), (std::set<std::string>{"", "w\\", "x\\", "x\\y\\", "x\\z\\"}));
+  expectDepthFirstPreorder(lister.folders);
+  EXPECT_EQ(asSet(lister.files),
+            (std::set<std::string>{"a.txt", "b.txt", "w\\f.txt", "x\\c.txt", "x\\y\\d.txt", "x\\z\\e.txt"}));
+  expectFilesGroupedByFolder(lister);
+  ASSERT_EQ(lister.files.size(), 6u);
+  EXPECT_EQ(lister.fileAt(5), lister.files[5]);
+}
+
+TEST_F(FileListerTest, EmptyStartingFolderGivesOneEmptyFolderEntry) {
+  CurrentFolder inside(tree.root());
+  EXPECT_FALSE(lister.list("*", true));
+  EXPECT_EQ(lister.folders, Names{""});
+  EXPECT_TRUE(lister.files.empty());
+}
+
+// The mask picks files only: folders are walked whatever their names, and a
+// folder named like a matching file never shows up as a file.
+TEST_F(FileListerTest, MaskAppliesToFilesOnly) {
+  tree.writeFile("top.log", "");
+  tree.writeFile("deep/er/hit.txt", "");
+  tree.writeFile("note.txt/inner.txt", "");
+  tree.writeFile("note.txt/skip.doc", "");
+  tree.writeFile(".hidden/dot.txt", "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("*.txt", true));
+
+  EXPECT_EQ(asSet(lister.folders),
+            (std::set<std::string>{"", ".hidden\\", "deep\\", "deep\\er\\", "note.txt\\"}));
+  EXPECT_EQ(asSet(lister.files),
+            (std::set<std::string>{".hidden\\dot.txt", "deep\\er\\hit.txt", "note.txt\\inner.txt"}));
+  expectFilesGroupedByFolder(lister);
+}
+
+TEST_F(FileListerTest, MaskMatchesWithoutRegardToCaseAndKeepsReportedCase) {
+  tree.writeFile("Upper.TXT", "");
+  tree.writeFile("lower.txt", "");
+  tree.writeFile("other.dat", "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("*.Txt", true));
+  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"Upper.TXT", "lower.txt"}));
+}
+
+TEST_F(FileListerTest, PatternWithFolderPartStartsThereAndPrefixesEveryEntry) {
+  tree.writeFile("outside.txt", "");
+  tree.writeFile("sub/a.txt", "");
+  tree.writeFile("sub/b.dat", "");
+  tree.writeFile("sub/deeper/c.txt", "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("sub\\*.txt", true));
+  EXPECT_EQ(lister.folders, (Names{"sub\\", "sub\\deeper\\"}));
+  EXPECT_EQ(lister.files, (Names{"sub\\a.txt", "sub\\deeper\\c.txt"}));
+}
+
+TEST_F(FileListerTest, NonRecursiveSearchesOnlyTheFolderPart) {
+  tree.writeFile("sub/a.txt", "");
+  tree.writeFile("sub/deeper/c.txt", "");
+  tree.writeFile("top.txt", "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("sub\\*.txt", false));
+  EXPECT_EQ(lister.folders, Names{"sub\\"});
+  EXPECT_EQ(lister.files, Names{"sub\\a.txt"});
+
+  EXPECT_FALSE(lister.list("sub\\*.none", false));
+  EXPECT_EQ(lister.folders, Names{"sub\\"});
+  EXPECT_TRUE(lister.files.empty());
+}
+
+TEST_F(FileListerTest, SecondListReplacesTheFirst) {
+  tree.writeFile("one/a.txt", "");
+  tree.writeFile("two/b.dat", "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("*.txt", true));
+  EXPECT_TRUE(lister.list("two\\*.dat", true));
+  EXPECT_EQ(lister.folders, Names{"two\\"});
+  EXPECT_EQ(lister.files, Names{"two\\b.dat"});
+}
+
+TEST_F(FileListerTest, MissingStartingFolderListsNothing) {
+  CurrentFolder inside(tree.root());
+  EXPECT_FALSE(lister.list("absent\\*", true));
+  EXPECT_EQ(lister.folders, Names{"absent\\"});
+  EXPECT_TRUE(lister.files.empty());
+}
+
+// A folder that cannot be searched ends the whole walk: it stays in folders,
+// every folder after it in walk order is missing, and the folders found so far
+// are still searched for files. Root may search any folder, so the listing
+// runs in a child process that has given up root.
+TEST_F(FileListerTest, UnsearchableFolderEndsTheWalk) {
+  if (!unprivileged::available()) {
+    GTEST_SKIP() << "Wine runs this as root and offers no way to deny a folder to it";
+  }
+  tree.writeFile("a/a.txt", "");
+  tree.writeFile("b/b.txt", "");
+  tree.writeFile("b/b1/hidden.txt", "");
+  tree.writeFile("b/b2/late.txt", "");
+  tree.writeFile("c/late.txt", "");
+  tree.writeFile("top.txt", "");
+  namespace fs = std::filesystem;
+  fs::path blocked = fs::u8path(tree.root()) / "b" / "b1";
+  fs::permissions(blocked, fs::perms::none);
+  CurrentFolder inside(tree.root());
+
+  std::string report = unprivileged::run([] {
+    FileLister child;
+    child.list("*", true);
+    std::ostringstream out;
+    for (const auto& f : child.folders) out << "D " << f << '\n';
+    for (const auto& f : child.files) out << "F " << f << '\n';
+    return out.str();
+  });
+  fs::permissions(blocked, fs::perms::owner_all);
+
+  EXPECT_EQ(report,
+            "D \nD a\\\nD b\\\nD b\\b1\\\n"
+            "F top.txt\nF a\\a.txt\nF b\\b.txt\n");
+}
+
+}  // namespace
