@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -18,8 +19,8 @@ std::string uniqueName() {
   std::random_device device;
   auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
   std::ostringstream name;
-  name << "kelvane-test-" << std::hex << device() << '-' << (static_cast<unsigned long long>(ticks) & 0xffffff)
-       << '-' << counter++;
+  name << "kelvane-test-" << std::hex << device() << '-' << (static_cast<unsigned long long>(ticks) & 0xffffff) << '-'
+       << counter++;
   return name.str();
 }
 
@@ -69,9 +70,7 @@ std::string TempTree::path(const std::string& relative) const {
   return result;
 }
 
-void TempTree::makeFolder(const std::string& relative) const {
-  fs::create_directories(toNative(rootPath, relative));
-}
+void TempTree::makeFolder(const std::string& relative) const { fs::create_directories(toNative(rootPath, relative)); }
 
 void TempTree::writeFile(const std::string& relative, const std::string& contents) const {
   fs::path file = toNative(rootPath, relative);
@@ -96,4 +95,25 @@ bool TempTree::exists(const std::string& relative) const {
 bool TempTree::isFolder(const std::string& relative) const {
   std::error_code ec;
   return fs::is_directory(toNative(rootPath, relative), ec);
+}
+
+std::vector<std::string> TempTree::listFolder(const std::string& relative) const {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(toNative(rootPath, relative))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void TempTree::setReadOnly(const std::string& relative, bool readOnly) const {
+  const fs::perms write = fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write;
+  if (readOnly)
+    fs::permissions(toNative(rootPath, relative), write, fs::perm_options::remove);
+  else
+    fs::permissions(toNative(rootPath, relative), fs::perms::owner_write, fs::perm_options::add);
+}
+
+fs::path TempTree::native(const std::string& relative) const {
+  return relative.empty() ? fs::u8path(rootPath) : toNative(rootPath, relative);
 }

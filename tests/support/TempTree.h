@@ -3,7 +3,9 @@
 // layer the tests examine.
 #pragma once
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 class TempTree {
  public:
@@ -23,6 +25,13 @@ class TempTree {
   std::string readFile(const std::string& relative) const;
   bool exists(const std::string& relative) const;
   bool isFolder(const std::string& relative) const;
+  // The names in a folder of the tree, sorted by bytes.
+  std::vector<std::string> listFolder(const std::string& relative) const;
+  // Sets or clears the read-only state (the write bits on POSIX).
+  void setReadOnly(const std::string& relative, bool readOnly) const;
+  // The standard library's path of an entry, for what Win32 cannot stage
+  // (links, times, permission bits); "" is the root.
+  std::filesystem::path native(const std::string& relative) const;
 
  private:
   std::string rootPath;

@@ -1,0 +1,57 @@
+#include "platform/posix/kernel32/FileInfo.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace win32posix {
+namespace {
+
+// FILETIME counts 100 ns intervals from 1601-01-01; the POSIX clock starts 1970-01-01.
+constexpr long long secondsFrom1601To1970 = 11644473600LL;
+
+FILETIME fileTimeOf(const struct statx_timestamp& time) {
+  long long seconds = static_cast<long long>(time.tv_sec) + secondsFrom1601To1970;
+  ULONGLONG ticks = 0;
+  if (seconds >= 0) ticks = static_cast<ULONGLONG>(seconds) * 10000000ULL + time.tv_nsec / 100U;
+  FILETIME result;
+  result.dwLowDateTime = static_cast<DWORD>(ticks & 0xFFFFFFFFu);
+  result.dwHighDateTime = static_cast<DWORD>(ticks >> 32);
+  return result;
+}
+
+DWORD attributesOf(const struct statx& entry, bool isLink) {
+  DWORD attributes = 0;
+  if (S_ISDIR(entry.stx_mode)) {
+    attributes |= FILE_ATTRIBUTE_DIRECTORY;
+  } else {
+    // Windows sets the archive bit on every file a program writes; Wine reports it for every file.
+    attributes |= FILE_ATTRIBUTE_ARCHIVE;
+  }
+  if ((entry.stx_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
+  if (isLink) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  return attributes;
+}
+
+bool statEntry(int folder, const std::string& name, int flags, struct statx& entry) {
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+  return statx(folder, name.c_str(), flags, mask, &entry) == 0;
+}
+
+}  // namespace
+
+bool readFileInfo(int folder, const std::string& name, FileInfo& info) {
+  struct statx entry;
+  if (!statEntry(folder, name, AT_SYMLINK_NOFOLLOW, entry)) return false;
+  const bool isLink = S_ISLNK(entry.stx_mode);
+  struct statx target;
+  if (isLink && statEntry(folder, name, 0, target)) entry = target;
+  info.attributes = attributesOf(entry, isLink);
+  info.size = S_ISDIR(entry.stx_mode) ? 0 : entry.stx_size;
+  info.lastAccessTime = fileTimeOf(entry.stx_atime);
+  info.lastWriteTime = fileTimeOf(entry.stx_mtime);
+  // Not every file system records a birth time; the last write is the closest it knows.
+  info.creationTime = (entry.stx_mask & STATX_BTIME) != 0 ? fileTimeOf(entry.stx_btime) : info.lastWriteTime;
+  return true;
+}
+
+}  // namespace win32posix

@@ -1,0 +1,207 @@
+// File searches. FindFirstFileA reads the whole folder at once, so a search is
+// a snapshot: it yields the entries that existed then, sorted as NTFS sorts
+// them (see comesBefore), whatever order the file system keeps. "." and ".."
+// come first when the mask admits them, except in the root, which like a
+// drive root on Windows has neither.
+//
+// Entries that this surface cannot name are left out: a name holding a
+// backslash would be split into two components by every other call, and a
+// name longer than MAX_PATH - 1 bytes does not fit into cFileName (common
+// Linux file systems stop at 255 bytes, so only a few others can hold one).
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+#include "platform/posix/kernel32/FileInfo.h"
+#include "platform/posix/kernel32/KernelObjects.h"
+#include "platform/posix/kernel32/PosixError.h"
+#include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/WildcardMask.h"
+
+namespace win32posix {
+namespace {
+
+struct Entry {
+  std::string name;
+  FileInfo info;
+};
+
+void fill(const Entry& entry, WIN32_FIND_DATAA& data) {
+  std::memset(&data, 0, sizeof data);
+  data.dwFileAttributes = entry.info.attributes;
+  data.ftCreationTime = entry.info.creationTime;
+  data.ftLastAccessTime = entry.info.lastAccessTime;
+  data.ftLastWriteTime = entry.info.lastWriteTime;
+  data.nFileSizeHigh = static_cast<DWORD>(entry.info.size >> 32);
+  data.nFileSizeLow = static_cast<DWORD>(entry.info.size & 0xFFFFFFFFu);
+  std::memcpy(data.cFileName, entry.name.c_str(), entry.name.size() + 1);
+}
+
+class SearchObject : public KernelObject {
+ public:
+  explicit SearchObject(std::vector<Entry> found) : entries(std::move(found)) {}
+
+  bool next(WIN32_FIND_DATAA& data) {
+    std::lock_guard<std::mutex> guard(lock);
+    if (position == entries.size()) return false;
+    fill(entries[position++], data);
+    return true;
+  }
+
+ private:
+  std::mutex lock;
+  std::vector<Entry> entries;
+  std::size_t position = 0;
+};
+
+struct Pattern {
+  std::string folder;  // absolute POSIX path
+  std::string mask;
+};
+
+// Wildcards belong in the mask only. The check looks at the caller's text, not
+// at the current directory, whose POSIX name may well hold a "?".
+bool folderPartHasWildcards(const std::string& pattern) {
+  const std::size_t last = pattern.find_last_of("\\/");
+  return last != std::string::npos && hasWildcards(pattern.substr(0, last));
+}
+
+DWORD splitPattern(const char* pattern, Pattern& split) {
+  if (pattern == nullptr || pattern[0] == '\0') return ERROR_PATH_NOT_FOUND;
+  // An empty mask matches nothing, whether or not the folder exists.
+  if (isPathSeparator(pattern[std::strlen(pattern) - 1])) return ERROR_FILE_NOT_FOUND;
+  if (folderPartHasWildcards(pattern)) return ERROR_INVALID_NAME;
+  std::string full;
+  if (!fullPosixPath(pattern, full)) return win32ErrorFor(errno, ".");
+  if (full == "/") return ERROR_FILE_NOT_FOUND;
+  const std::size_t slash = full.rfind('/');
+  split.folder = slash == 0 ? "/" : full.substr(0, slash);
+  split.mask = full.substr(slash + 1);
+  return ERROR_SUCCESS;
+}
+
+DWORD folderOpenError(int error, const std::string& folder) {
+  struct stat status;
+  if (error == ENOENT) return ERROR_PATH_NOT_FOUND;
+  // Wine's answer when the folder of the pattern is a file.
+  if (error == ENOTDIR && stat(folder.c_str(), &status) == 0) return ERROR_INVALID_NAME;
+  return win32ErrorFor(error, folder);
+}
+
+bool nameIsReportable(const char* name) {
+  return std::strchr(name, '\\') == nullptr && std::strlen(name) <= MAX_PATH - 1;
+}
+
+bool isDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
+
+// When an entry cannot be examined (a folder that may be listed but not
+// searched), its type from the listing is all there is to report.
+FileInfo infoFromListing(const struct dirent& listed) {
+  FileInfo info;
+  if (listed.d_type == DT_DIR)
+    info.attributes = FILE_ATTRIBUTE_DIRECTORY;
+  else if (listed.d_type == DT_LNK)
+    info.attributes = FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_ARCHIVE;
+  else
+    info.attributes = FILE_ATTRIBUTE_ARCHIVE;
+  return info;
+}
+
+// Reads the matching entries of the open folder; takes ownership of it.
+DWORD readMatches(int folder, const std::string& mask, std::vector<Entry>& matches) {
+  DIR* listing = fdopendir(folder);
+  if (listing == nullptr) {
+    DWORD error = win32ErrorFor(errno, ".");
+    close(folder);
+    return error;
+  }
+  DWORD error = ERROR_SUCCESS;
+  for (;;) {
+    errno = 0;
+    struct dirent* listed = readdir(listing);
+    if (listed == nullptr) {
+      if (errno != 0) error = win32ErrorFor(errno, ".");
+      break;
+    }
+    if (isDotEntry(listed->d_name) || !nameIsReportable(listed->d_name)) continue;
+    if (!matchesMask(mask, listed->d_name)) continue;
+    Entry entry{listed->d_name, FileInfo()};
+    if (!readFileInfo(folder, entry.name, entry.info)) {
+      if (errno == ENOENT) continue;  // removed while we were reading
+      entry.info = infoFromListing(*listed);
+    }
+    matches.push_back(std::move(entry));
+  }
+  closedir(listing);
+  return error;
+}
+
+// A mask without wildcards names one entry. On a file system that tells case
+// apart, several names may match; the one spelt exactly so wins, else the first.
+void keepNamedEntry(const std::string& mask, std::vector<Entry>& matches) {
+  if (matches.size() <= 1) return;
+  auto exact = std::find_if(matches.begin(), matches.end(), [&](const Entry& e) { return e.name == mask; });
+  Entry kept = std::move(exact != matches.end() ? *exact : matches.front());
+  matches.assign(1, std::move(kept));
+}
+
+void addDotEntries(int folder, const Pattern& pattern, std::vector<Entry>& entries) {
+  if (pattern.folder == "/") return;
+  for (const char* name : {".", ".."}) {
+    Entry entry{name, FileInfo()};
+    if (matchesMask(pattern.mask, name) && readFileInfo(folder, name, entry.info)) entries.push_back(entry);
+  }
+}
+
+DWORD snapshot(const Pattern& pattern, std::vector<Entry>& entries) {
+  int folder = open(pattern.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (folder < 0) return folderOpenError(errno, pattern.folder);
+  addDotEntries(folder, pattern, entries);
+  std::vector<Entry> matches;
+  DWORD error = readMatches(folder, pattern.mask, matches);
+  if (error != ERROR_SUCCESS) return error;
+  std::sort(matches.begin(), matches.end(), [](const Entry& a, const Entry& b) { return comesBefore(a.name, b.name); });
+  if (!hasWildcards(pattern.mask)) keepNamedEntry(pattern.mask, matches);
+  for (Entry& match : matches) entries.push_back(std::move(match));
+  return entries.empty() ? ERROR_FILE_NOT_FOUND : ERROR_SUCCESS;
+}
+
+}  // namespace
+}  // namespace win32posix
+
+using namespace win32posix;
+
+HANDLE WINAPI FindFirstFileA(LPCSTR fileName, LPWIN32_FIND_DATAA findData) {
+  Pattern pattern;
+  std::vector<Entry> entries;
+  DWORD error = findData == nullptr ? ERROR_INVALID_PARAMETER : splitPattern(fileName, pattern);
+  if (error == ERROR_SUCCESS) error = snapshot(pattern, entries);
+  if (error != ERROR_SUCCESS) {
+    SetLastError(error);
+    return INVALID_HANDLE_VALUE;
+  }
+  auto search = std::make_shared<SearchObject>(std::move(entries));
+  search->next(*findData);
+  return KernelObjects::add(search);
+}
+
+BOOL WINAPI FindNextFileA(HANDLE findFile, LPWIN32_FIND_DATAA findData) {
+  auto search = KernelObjects::findAs<SearchObject>(findFile);
+  if (!search) return fail(ERROR_INVALID_HANDLE);
+  if (findData == nullptr) return fail(ERROR_INVALID_PARAMETER);
+  return search->next(*findData) ? TRUE : fail(ERROR_NO_MORE_FILES);
+}
+
+BOOL WINAPI FindClose(HANDLE findFile) {
+  if (!KernelObjects::findAs<SearchObject>(findFile) || !KernelObjects::close(findFile)) {
+    return fail(ERROR_INVALID_HANDLE);
+  }
+  return TRUE;
+}

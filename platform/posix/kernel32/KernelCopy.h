@@ -1,0 +1,12 @@
+// Copying the bytes of one open file into another through the kernel.
+#pragma once
+
+namespace win32posix {
+
+// Copies all of `source`, opened at its start, into the empty file `target`:
+// shares the blocks where the file system can (reflink), else lets the kernel
+// copy (copy_file_range), else reads and writes. Returns 0 or the errno of the
+// failure.
+int kernelCopy(int source, int target);
+
+}  // namespace win32posix

@@ -1,0 +1,23 @@
+// errno values as the Win32 error codes that GetLastError reports.
+#pragma once
+
+#include <string>
+
+#include "platform/win32.h"
+
+namespace win32posix {
+
+// The Win32 code for errno after an operation on posixName. A missing name is
+// ERROR_FILE_NOT_FOUND when its folder exists and ERROR_PATH_NOT_FOUND when it
+// does not, as Windows tells them apart; a file used as a folder on the way is
+// ERROR_PATH_NOT_FOUND.
+DWORD win32ErrorFor(int error, const std::string& posixName);
+
+// Sets the last error from errno as win32ErrorFor does; returns FALSE so that
+// a call can end with `return failWithErrno(name);`.
+BOOL failWithErrno(const std::string& posixName);
+
+// Sets the last error; returns FALSE.
+BOOL fail(DWORD error);
+
+}  // namespace win32posix

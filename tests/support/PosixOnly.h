@@ -1,0 +1,28 @@
+// Cases that only a POSIX host can stage: permission bits that bind, folders
+// an unprivileged user cannot read, a limit on the size of written files.
+// Where available() is false (Windows, Wine), the tests that need them skip.
+#pragma once
+
+#include <functional>
+#include <string>
+
+class PosixOnly {
+ public:
+  static bool available();
+
+  // Runs body in a forked child and returns its exit code; -1 when the child
+  // did not exit normally or no child can be made here. The child leaves with
+  // _exit, so nothing of the parent's test state is torn down twice.
+  static int runInChild(const std::function<int()>& body);
+
+  // In a child: leaves root for user and group 65534, so that permission bits
+  // bind; a process that is not root has nothing to leave. True on success.
+  static bool dropPrivileges();
+
+  // In a child: writes past `bytes` fail with EFBIG rather than raise SIGXFSZ.
+  static bool limitFileSize(unsigned long long bytes);
+
+  // A writable folder on another file system than `folder` (shared memory,
+  // where the kernel will not copy across), or "" when there is none.
+  static std::string folderOnAnotherFileSystem(const std::string& folder);
+};
