@@ -1,0 +1,24 @@
+#include "platform/posix/user32/BuiltInClasses.h"
+
+#include "platform/posix/user32/ClassTable.h"
+
+namespace win32posix {
+namespace {
+
+WNDCLASSEXA described(LPCSTR name, WNDPROC procedure) {
+  WNDCLASSEXA description{};
+  description.cbSize = sizeof description;
+  description.lpfnWndProc = procedure;
+  description.lpszClassName = name;
+  return description;
+}
+
+}  // namespace
+
+void BuiltInClasses::registerAll(ClassTable& table) {
+  // The desktop's class is the integer atom 32769 on Windows.
+  table.addBuiltIn(described("#32769", DefWindowProcA), 32769);
+  table.addBuiltIn(described("Message", DefWindowProcA), 0);
+}
+
+}  // namespace win32posix

@@ -1,0 +1,182 @@
+// SendMessageA across threads: the procedure runs on the window's own thread
+// while the sender waits, and a waiting sender serves what is sent to it.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+
+#include "platform/win32.h"
+
+namespace {
+
+const char* const crossClass = "Kelvane Cross Thread Test";
+
+constexpr UINT answerMessage = WM_USER;      // answers 40 + wParam
+constexpr UINT pingMessage = WM_USER + 1;    // sends pongMessage to the window in lParam
+constexpr UINT pongMessage = WM_USER + 2;    // answers 7
+constexpr UINT stallMessage = WM_USER + 3;   // keeps the thread busy, then destroys the window
+
+std::atomic<DWORD> answeringThread{0};
+std::atomic<DWORD> pongThread{0};
+std::atomic<DWORD> textThread{0};
+std::atomic<int> answerCalls{0};
+std::atomic<bool> stalling{false};
+
+LRESULT CALLBACK crossProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case answerMessage:
+      answeringThread = GetCurrentThreadId();
+      ++answerCalls;
+      return 40 + static_cast<LRESULT>(wParam);
+    case pingMessage:
+      return SendMessageA(reinterpret_cast<HWND>(lParam), pongMessage, 0, 0) * 10;
+    case pongMessage:
+      pongThread = GetCurrentThreadId();
+      return 7;
+    case stallMessage:
+      stalling = true;
+      Sleep(200);
+      DestroyWindow(window);
+      return 0;
+    case WM_GETTEXT:
+      textThread = GetCurrentThreadId();
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcA(window, message, wParam, lParam);
+}
+
+HWND makeWindow(const char* caption) {
+  return CreateWindowExA(0, crossClass, caption, WS_OVERLAPPEDWINDOW, 0, 0, 50, 50, nullptr, nullptr, nullptr,
+                         nullptr);
+}
+
+// A thread that owns one window and runs a message loop until it is told to quit.
+class WindowThread {
+ public:
+  WindowThread() {
+    worker = std::thread([this] {
+      window = makeWindow("worker");
+      id = GetCurrentThreadId();
+      ready = true;
+      MSG message;
+      while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
+      DestroyWindow(window);
+    });
+    while (!ready) std::this_thread::yield();
+  }
+  ~WindowThread() {
+    PostThreadMessageA(id, WM_QUIT, 0, 0);
+    worker.join();
+  }
+  WindowThread(const WindowThread&) = delete;
+  WindowThread& operator=(const WindowThread&) = delete;
+
+  HWND window = nullptr;
+  DWORD id = 0;
+
+ private:
+  std::thread worker;
+  std::atomic<bool> ready{false};
+};
+
+class CrossThreadSendTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    WNDCLASSEXA description{};
+    description.cbSize = sizeof description;
+    description.lpfnWndProc = crossProcedure;
+    description.hInstance = GetModuleHandleA(nullptr);
+    description.lpszClassName = crossClass;
+    RegisterClassExA(&description);
+  }
+  static void TearDownTestSuite() { UnregisterClassA(crossClass, GetModuleHandleA(nullptr)); }
+  void SetUp() override {
+    answeringThread = pongThread = textThread = 0;
+    answerCalls = 0;
+    stalling = false;
+  }
+};
+
+TEST_F(CrossThreadSendTest, TheProcedureRunsOnTheOwnerThread) {
+  WindowThread worker;
+  EXPECT_EQ(SendMessageA(worker.window, answerMessage, 2, 0), 42);
+  EXPECT_EQ(answeringThread.load(), worker.id);
+  EXPECT_NE(worker.id, GetCurrentThreadId());
+  DWORD process = 0;
+  EXPECT_EQ(GetWindowThreadProcessId(worker.window, &process), worker.id);
+  EXPECT_EQ(process, GetCurrentProcessId());
+}
+
+TEST_F(CrossThreadSendTest, AWaitingSenderServesWhatIsSentBackToIt) {
+  WindowThread worker;
+  HWND mine = makeWindow("main");
+  EXPECT_EQ(SendMessageA(worker.window, pingMessage, 0, reinterpret_cast<LPARAM>(mine)), 70);
+  EXPECT_EQ(pongThread.load(), GetCurrentThreadId());
+  DestroyWindow(mine);
+}
+
+TEST_F(CrossThreadSendTest, TwoThreadsSendingToEachOtherAtOnceBothGetAnswers) {
+  for (int round = 0; round < 20; ++round) {
+    std::atomic<HWND> windows[2] = {{nullptr}, {nullptr}};
+    std::atomic<int> sent{0};
+    LRESULT results[2] = {0, 0};
+    auto side = [&](int me) {
+      windows[me] = makeWindow("side");
+      while (windows[1 - me] == nullptr) std::this_thread::yield();
+      results[me] = SendMessageA(windows[1 - me], answerMessage, static_cast<WPARAM>(me), 0);
+      ++sent;
+      MSG message;
+      while (sent < 2) PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE);  // keeps serving the other side
+      DestroyWindow(windows[me]);
+    };
+    std::thread first(side, 0), second(side, 1);
+    first.join();
+    second.join();
+    EXPECT_EQ(results[0], 40);
+    EXPECT_EQ(results[1], 41);
+  }
+}
+
+TEST_F(CrossThreadSendTest, AMessageForAWindowDestroyedMeanwhileReturnsZero) {
+  WindowThread worker;
+  PostMessageA(worker.window, stallMessage, 0, 0);
+  while (!stalling) std::this_thread::yield();
+  // Sent while the owner is busy; by the time it is served, the window is gone.
+  EXPECT_EQ(SendMessageA(worker.window, answerMessage, 0, 0), 0);
+  EXPECT_EQ(answerCalls.load(), 0);
+  EXPECT_FALSE(IsWindow(worker.window));
+}
+
+TEST_F(CrossThreadSendTest, ASenderIsReleasedWhenTheOwnerThreadEnds) {
+  std::atomic<HWND> window{nullptr};
+  std::thread owner([&] {
+    window = makeWindow("short-lived");
+    Sleep(150);  // never reads its queue
+  });
+  while (window == nullptr) std::this_thread::yield();
+  EXPECT_EQ(SendMessageA(window, answerMessage, 0, 0), 0);
+  owner.join();
+  EXPECT_EQ(answerCalls.load(), 0);
+}
+
+TEST_F(CrossThreadSendTest, WindowTextsOfAnotherThreadGoThroughItsProcedure) {
+  WindowThread worker;
+  char text[32] = "";
+  EXPECT_EQ(GetWindowTextA(worker.window, text, sizeof text), 6);
+  EXPECT_STREQ(text, "worker");
+  EXPECT_EQ(textThread.load(), worker.id);
+  EXPECT_TRUE(SetWindowTextA(worker.window, "renamed"));
+  EXPECT_EQ(GetWindowTextLengthA(worker.window), 7);
+}
+
+TEST_F(CrossThreadSendTest, APostedMessageIsDispatchedByTheOwnerThread) {
+  WindowThread worker;
+  EXPECT_TRUE(PostMessageA(worker.window, answerMessage, 0, 0));
+  while (answerCalls == 0) std::this_thread::yield();
+  EXPECT_EQ(answeringThread.load(), worker.id);
+}
+
+}  // namespace
