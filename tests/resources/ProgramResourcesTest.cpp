@@ -1,0 +1,267 @@
+// The program's own resources, reached as the dialogs and the icon loader
+// reach them: FindResourceA, LoadResource, LockResource and SizeofResource on
+// the module of the running executable.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+#include "resources/resource.h"
+#include "tests/resources/DecodedDialogTemplate.h"
+
+namespace {
+
+constexpr uint16_t BUTTON_CLASS = 0x0080;
+constexpr uint16_t EDIT_CLASS = 0x0081;
+constexpr uint16_t STATIC_CLASS = 0x0082;
+
+struct ExpectedControl {
+  uint32_t id;
+  uint16_t classOrdinal;  // 0: the class is named
+  const char* className;
+  const char* text;
+  int16_t x, y, cx, cy;
+  uint32_t style;
+};
+
+struct ExpectedDialog {
+  const char* name;
+  WORD id;
+  uint32_t style;
+  uint32_t exStyle;
+  int16_t cx, cy;
+  std::vector<ExpectedControl> controls;
+};
+
+constexpr uint32_t LABEL = 0x50020000;           // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+constexpr uint32_t DEFAULT_BUTTON = 0x50010001;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON
+constexpr uint32_t BUTTON = 0x50010000;          // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
+constexpr uint32_t EDIT = 0x50810080;            // WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL
+constexpr uint32_t NONE = 0xFFFFFFFF;            // the id -1
+
+const ExpectedDialog progressDialog = {
+    "progress", IDD_PROGRESS, 0x80C808C8, 0x00000008, 360, 95,
+    {
+        {1031, STATIC_CLASS, nullptr, "Copying:", 8, 8, 344, 8, LABEL},
+        {1035, STATIC_CLASS, nullptr, "From:", 8, 20, 20, 8, LABEL},
+        {1033, STATIC_CLASS, nullptr, "", 32, 20, 320, 8, LABEL},
+        {1036, STATIC_CLASS, nullptr, "To:", 8, 32, 12, 8, LABEL},
+        {1034, STATIC_CLASS, nullptr, "", 32, 32, 320, 8, LABEL},
+        {1029, 0, "msctls_progress32", "", 8, 48, 344, 14, 0x50800000},
+        {2, BUTTON_CLASS, nullptr, "&Cancel", 154, 73, 50, 14, DEFAULT_BUTTON},
+    }};
+
+const ExpectedDialog settingsDialog = {
+    "settings", IDD_SETTINGS, 0x80C808C8, 0, 305, 106,
+    {
+        {1, BUTTON_CLASS, nullptr, "OK", 50, 85, 50, 14, DEFAULT_BUTTON},
+        {2, BUTTON_CLASS, nullptr, "Cancel", 107, 85, 50, 14, BUTTON},
+        {NONE, STATIC_CLASS, nullptr, "Source:", 7, 10, 26, 8, LABEL},
+        {1038, EDIT_CLASS, nullptr, "", 50, 7, 230, 14, EDIT},
+        {1042, BUTTON_CLASS, nullptr, "...", 282, 7, 16, 14, BUTTON},
+        {NONE, STATIC_CLASS, nullptr, "Destination:", 7, 27, 40, 8, LABEL},
+        {1039, EDIT_CLASS, nullptr, "", 50, 25, 230, 14, EDIT},
+        {1043, BUTTON_CLASS, nullptr, "...", 282, 25, 16, 14, BUTTON},
+        {NONE, STATIC_CLASS, nullptr, "File mask:", 7, 45, 32, 8, LABEL},
+        {1040, EDIT_CLASS, nullptr, "", 50, 43, 140, 14, EDIT},
+        {NONE, STATIC_CLASS, nullptr, "Separator:", 7, 63, 36, 8, LABEL},
+        {1041, EDIT_CLASS, nullptr, "", 50, 61, 140, 14, EDIT},
+        // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
+        {1037, BUTTON_CLASS, nullptr, "Delete source files", 208, 45, 75, 10, 0x50010003},
+        // WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_GROUP | SS_NOTIFY; no web address yet
+        {NONE, STATIC_CLASS, nullptr, "Kelvane 1.0", 239, 95, 66, 8, 0x58020100},
+    }};
+
+void PrintTo(const ExpectedDialog& dialog, std::ostream* os) { *os << dialog.name << " dialog"; }
+
+struct LoadedResource {
+  const unsigned char* data = nullptr;
+  DWORD size = 0;
+};
+
+LoadedResource load(WORD id, LPCSTR type) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(id), type);
+  if (info == nullptr) return {};
+  return {static_cast<const unsigned char*>(LockResource(LoadResource(module, info))), SizeofResource(module, info)};
+}
+
+bool sameTextIgnoringCase(const std::string& a, const std::string& b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
+  }
+  return true;
+}
+
+void expectControl(const ExpectedControl& want, const DecodedDialogTemplate::Control& got) {
+  EXPECT_EQ(got.id, want.id);
+  if (want.classOrdinal != 0) {
+    EXPECT_TRUE(got.windowClass.isOrdinal);
+    EXPECT_EQ(got.windowClass.ordinal, want.classOrdinal);
+  } else {
+    // Resource compilers write class names in capitals; the dialog manager,
+    // like every class lookup, ignores case.
+    EXPECT_FALSE(got.windowClass.isOrdinal);
+    EXPECT_TRUE(sameTextIgnoringCase(got.windowClass.text, want.className)) << got.windowClass.text;
+  }
+  EXPECT_FALSE(got.text.isOrdinal);
+  EXPECT_EQ(got.text.text, want.text);
+  EXPECT_EQ(got.x, want.x);
+  EXPECT_EQ(got.y, want.y);
+  EXPECT_EQ(got.cx, want.cx);
+  EXPECT_EQ(got.cy, want.cy);
+  EXPECT_EQ(got.style, want.style) << std::hex << got.style;
+  EXPECT_EQ(got.exStyle, 0u);
+  EXPECT_EQ(got.helpId, 0u);
+}
+
+class DialogTemplate : public testing::TestWithParam<ExpectedDialog> {};
+
+TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
+  const ExpectedDialog& want = GetParam();
+  LoadedResource resource = load(want.id, RT_DIALOG);
+  ASSERT_NE(resource.data, nullptr) << "error " << GetLastError();
+  // The dialog manager aligns the item records counted from the template's
+  // address, so the template itself must be DWORD-aligned.
+  EXPECT_EQ(reinterpret_cast<uintptr_t>(resource.data) % 4, 0u);
+
+  std::string whyNot;
+  std::optional<DecodedDialogTemplate> got = DecodedDialogTemplate::decode(resource.data, resource.size, whyNot);
+  ASSERT_TRUE(got) << whyNot;
+  EXPECT_EQ(got->version, 1);
+  EXPECT_EQ(got->signature, 0xFFFF);
+  EXPECT_EQ(got->helpId, 0u);
+  EXPECT_EQ(got->style, want.style) << std::hex << got->style;
+  EXPECT_EQ(got->exStyle, want.exStyle);
+  EXPECT_EQ(got->x, 0);
+  EXPECT_EQ(got->y, 0);
+  EXPECT_EQ(got->cx, want.cx);
+  EXPECT_EQ(got->cy, want.cy);
+  EXPECT_FALSE(got->menu.isOrdinal);
+  EXPECT_EQ(got->menu.text, "");
+  EXPECT_FALSE(got->windowClass.isOrdinal);
+  EXPECT_EQ(got->windowClass.text, "");
+  EXPECT_EQ(got->title, "");
+  ASSERT_TRUE(got->hasFont);
+  EXPECT_EQ(got->pointSize, 8);
+  EXPECT_EQ(got->weight, 400);
+  EXPECT_EQ(got->italic, 0);
+  EXPECT_EQ(got->charset, 1);
+  EXPECT_EQ(got->face, "MS Shell Dlg");
+  EXPECT_EQ(got->end, resource.size) << "bytes after the last control";
+
+  ASSERT_EQ(got->controls.size(), want.controls.size());
+  for (size_t i = 0; i < want.controls.size(); ++i) {
+    SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(static_cast<int>(want.controls[i].id)));
+    expectControl(want.controls[i], got->controls[i]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Program, DialogTemplate, testing::Values(progressDialog, settingsDialog),
+                         [](const testing::TestParamInfo<ExpectedDialog>& param) { return param.param.name; });
+
+uint16_t wordAt(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint32_t dwordAt(const unsigned char* p) { return wordAt(p) | static_cast<uint32_t>(wordAt(p + 2)) << 16; }
+
+// Each image: BITMAPINFOHEADER with the height doubled for the mask, a
+// palette of 256 colours, one byte a pixel, then the 1-bit AND mask; rows
+// padded to DWORDs.
+void expectImage(WORD imageId, unsigned size, DWORD bytesInGroup) {
+  SCOPED_TRACE("image " + std::to_string(imageId) + ", " + std::to_string(size) + " pixels");
+  LoadedResource image = load(imageId, RT_ICON);
+  ASSERT_NE(image.data, nullptr) << "error " << GetLastError();
+  EXPECT_EQ(image.size, bytesInGroup);
+  const unsigned maskRow = (size + 31) / 32 * 4;
+  ASSERT_EQ(image.size, 40 + 256 * 4 + size * size + maskRow * size);
+  EXPECT_EQ(dwordAt(image.data), 40u);
+  EXPECT_EQ(dwordAt(image.data + 4), size);
+  EXPECT_EQ(dwordAt(image.data + 8), 2 * size);
+  EXPECT_EQ(wordAt(image.data + 12), 1);
+  EXPECT_EQ(wordAt(image.data + 14), 8);
+  EXPECT_EQ(dwordAt(image.data + 16), 0u) << "uncompressed";
+
+  // A picture on a transparent ground: the mask has both kinds of pixel.
+  const unsigned char* mask = image.data + 40 + 256 * 4 + size * size;
+  unsigned transparent = 0;
+  for (unsigned row = 0; row < size; ++row) {
+    for (unsigned x = 0; x < size; ++x) transparent += (mask[row * maskRow + x / 8] >> (7 - x % 8)) & 1;
+  }
+  EXPECT_GT(transparent, 0u);
+  EXPECT_LT(transparent, size * size / 2);
+}
+
+TEST(IconGroup, HoldsA16And32PixelImageOf256Colours) {
+  LoadedResource group = load(IDI_KELVANE, RT_GROUP_ICON);
+  ASSERT_NE(group.data, nullptr) << "error " << GetLastError();
+  ASSERT_EQ(group.size, 6u + 2 * 14);
+  EXPECT_EQ(wordAt(group.data), 0);
+  EXPECT_EQ(wordAt(group.data + 2), 1) << "icons, not cursors";
+  ASSERT_EQ(wordAt(group.data + 4), 2);
+  const unsigned sizes[] = {16, 32};
+  for (int i = 0; i < 2; ++i) {
+    const unsigned char* entry = group.data + 6 + 14 * i;
+    SCOPED_TRACE("entry " + std::to_string(i + 1));
+    EXPECT_EQ(entry[0], sizes[i]);
+    EXPECT_EQ(entry[1], sizes[i]);
+    EXPECT_EQ(entry[2], 0) << "256 colours are written as 0";
+    EXPECT_EQ(wordAt(entry + 4), 1) << "planes";
+    EXPECT_EQ(wordAt(entry + 6), 8) << "bits per pixel";
+    expectImage(wordAt(entry + 12), sizes[i], dwordAt(entry + 8));
+  }
+}
+
+struct MissingResource {
+  const char* what;
+  LPCSTR name;
+  LPCSTR type;
+  DWORD error;
+};
+
+TEST(ResourceLookup, SaysWhatIsMissing) {
+  const MissingResource cases[] = {
+      {"unknown dialog id", MAKEINTRESOURCEA(999), RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"icon group id asked for as a dialog", MAKEINTRESOURCEA(IDI_KELVANE), RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"named dialog", "PROGRESS", RT_DIALOG, ERROR_RESOURCE_NAME_NOT_FOUND},
+      {"unknown numbered type", MAKEINTRESOURCEA(IDD_PROGRESS), MAKEINTRESOURCEA(77), ERROR_RESOURCE_TYPE_NOT_FOUND},
+      {"unknown named type", MAKEINTRESOURCEA(IDD_PROGRESS), "DIALOGS", ERROR_RESOURCE_TYPE_NOT_FOUND},
+      // Wine's answer to a "#" number beyond a WORD; the documentation is silent.
+      {"number beyond a WORD", "#65642", RT_DIALOG, ERROR_INVALID_PARAMETER},
+  };
+  for (const MissingResource& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_EQ(FindResourceA(GetModuleHandleA(nullptr), c.name, c.type), nullptr);
+    EXPECT_EQ(GetLastError(), c.error);
+  }
+}
+
+TEST(ResourceLookup, TakesNumbersWrittenAsStringsAndTheNullModule) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC byNumber = FindResourceA(module, MAKEINTRESOURCEA(IDD_SETTINGS), RT_DIALOG);
+  ASSERT_NE(byNumber, nullptr);
+  EXPECT_EQ(FindResourceA(module, "#108", "#5"), byNumber);
+  EXPECT_EQ(FindResourceA(module, "#0108", RT_DIALOG), byNumber);
+  EXPECT_EQ(FindResourceA(nullptr, MAKEINTRESOURCEA(IDD_SETTINGS), RT_DIALOG), byNumber);
+}
+
+TEST(ResourceLoading, GivesTheSameDataEachTimeAndNothingForNoResource) {
+  HMODULE module = GetModuleHandleA(nullptr);
+  HRSRC info = FindResourceA(module, MAKEINTRESOURCEA(IDD_PROGRESS), RT_DIALOG);
+  ASSERT_NE(info, nullptr);
+  HGLOBAL first = LoadResource(module, info);
+  EXPECT_NE(first, nullptr);
+  EXPECT_EQ(LoadResource(nullptr, info), first);
+  EXPECT_EQ(LockResource(first), LockResource(LoadResource(module, info)));
+  EXPECT_EQ(SizeofResource(nullptr, info), SizeofResource(module, info));
+
+  EXPECT_EQ(LoadResource(module, nullptr), nullptr);
+  EXPECT_EQ(SizeofResource(module, nullptr), 0u);
+  EXPECT_EQ(LockResource(nullptr), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,36 @@
+#include "tools/rc/ResFileWriter.h"
+
+#include "tools/rc/ByteWriter.h"
+
+namespace rc {
+
+namespace {
+
+constexpr uint32_t headerSize = 32;
+
+void entry(ByteWriter& out, uint16_t type, uint16_t name, uint16_t memoryFlags, const std::vector<uint8_t>& data) {
+  out.dword(static_cast<uint32_t>(data.size()));
+  out.dword(headerSize);
+  out.word(0xFFFF);
+  out.word(type);
+  out.word(0xFFFF);
+  out.word(name);
+  out.dword(0);  // data version
+  out.word(memoryFlags);
+  out.word(0);   // language neutral
+  out.dword(0);  // version
+  out.dword(0);  // characteristics
+  out.raw(data);
+  out.alignToDword();
+}
+
+}  // namespace
+
+std::string writeResFile(const std::vector<Resource>& resources) {
+  ByteWriter out;
+  entry(out, 0, 0, 0, {});
+  for (const Resource& r : resources) entry(out, r.type, r.name, r.memoryFlags, r.data);
+  return std::string(out.bytes().begin(), out.bytes().end());
+}
+
+}  // namespace rc
