@@ -20,4 +20,5 @@
 #include "posix/include/win32/user32.h"
 #include "posix/include/win32/comctl32.h"
 #include "posix/include/win32/shell32.h"
+#include "posix/include/win32/entry.h"
 #endif

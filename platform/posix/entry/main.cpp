@@ -1,0 +1,24 @@
+// The native program starts here and hands over to WinMain with the
+// arguments a Windows program's runtime would give it.
+#include "platform/win32.h"
+
+namespace {
+
+// The command-line text after the program's name and the blanks that follow
+// it: a quoted name ends at its closing quote, a plain one at a blank or tab.
+LPSTR afterProgramName(LPSTR line) {
+  char* p = line;
+  if (*p == '"') {
+    ++p;
+    while (*p != '\0' && *p != '"') ++p;
+    if (*p == '"') ++p;
+  } else {
+    while (*p != '\0' && *p != ' ' && *p != '\t') ++p;
+  }
+  while (*p == ' ' || *p == '\t') ++p;
+  return p;
+}
+
+}  // namespace
+
+int main() { return WinMain(GetModuleHandleA(nullptr), nullptr, afterProgramName(GetCommandLineA()), SW_SHOWDEFAULT); }

@@ -1,0 +1,23 @@
+#include <gtest/gtest.h>
+
+#include "app/CopyApp.h"
+
+namespace {
+
+// The start-up test runs a child program with folders on its command line;
+// here the object is built in this test program, with its own line.
+TEST(CopyApp, IsTheCurrentApplicationWithTheDefaultSettingsWhileItLives) {
+  ASSERT_EQ(currentApp, nullptr);
+  {
+    CopyApp app;
+    EXPECT_EQ(currentApp, &app);
+    EXPECT_GE(app.arguments.argumentCount, 1);
+    EXPECT_EQ(app.settings.mask, "*");
+    EXPECT_EQ(app.settings.separator, ".");
+    EXPECT_FALSE(app.settings.deleteSources);
+    EXPECT_EQ(app.exitCode, 0);
+  }
+  EXPECT_EQ(currentApp, nullptr);
+}
+
+}  // namespace
