@@ -33,22 +33,8 @@ RegistryStorage<Entry>& instance() {
 
 // The index of the handle, or -1 with *place set to where it belongs.
 int search(HWND window, int* place) {
-  uint32_t wanted = WindowHandle::number(window);
-  int lo = 0;
-  int hi = map.count - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    uint32_t at = WindowHandle::number(map.entries[mid].window);
-    if (wanted > at) {
-      lo = mid + 1;
-    } else if (wanted == at) {
-      return mid;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  *place = lo;
-  return -1;
+  return map.search(WindowHandle::number(window),
+                    [](const Entry& entry) { return WindowHandle::number(entry.window); }, place);
 }
 }  // namespace
 

@@ -54,21 +54,7 @@ void ModelessDialogList::remove(HWND dialog) {
 }
 
 int ModelessDialogList::indexOf(HWND dialog) {
-  uint32_t wanted = WindowHandle::number(dialog);
-  int lo = 0;
-  int hi = list.count - 1;
-  while (lo <= hi) {
-    int mid = (lo + hi) / 2;
-    uint32_t at = WindowHandle::number(list.entries[mid]);
-    if (wanted > at) {
-      lo = mid + 1;
-    } else if (wanted == at) {
-      return mid;
-    } else {
-      hi = mid - 1;
-    }
-  }
-  return -1;
+  return list.search(WindowHandle::number(dialog), [](HWND entry) { return WindowHandle::number(entry); });
 }
 
 int ModelessDialogList::count() { return list.count; }

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <type_traits>
@@ -44,6 +45,28 @@ struct RegistryStorage {
 
   void unlock() {
     if (!destroyed) LeaveCriticalSection(&section);
+  }
+
+  // Binary search by the handle each entry carries, compared as an unsigned
+  // 32-bit number: the index of `wanted`, or -1 with *place (when given) set to
+  // where it belongs.
+  template <typename HandleOf>
+  int search(uint32_t wanted, HandleOf handleOf, int* place = nullptr) const {
+    int lo = 0;
+    int hi = count - 1;
+    while (lo <= hi) {
+      int mid = (lo + hi) / 2;
+      uint32_t at = handleOf(entries[mid]);
+      if (wanted > at) {
+        lo = mid + 1;
+      } else if (wanted == at) {
+        return mid;
+      } else {
+        hi = mid - 1;
+      }
+    }
+    if (place != nullptr) *place = lo;
+    return -1;
   }
 
   void insertAt(int place, const Entry& entry) {
