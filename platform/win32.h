@@ -18,6 +18,7 @@
 #include "posix/include/win32/errors.h"
 #include "posix/include/win32/kernel32.h"
 #include "posix/include/win32/user32.h"
+#include "posix/include/win32/controls.h"
 #include "posix/include/win32/comctl32.h"
 #include "posix/include/win32/shell32.h"
 #include "posix/include/win32/entry.h"

@@ -242,6 +242,11 @@ bool MessageQueue::isKeyDown(int virtualKey) {
          keysDown[static_cast<size_t>(virtualKey)];
 }
 
+void MessageQueue::setKeyDown(int virtualKey, bool down) {
+  std::lock_guard<std::mutex> guard(lock);
+  if (virtualKey >= 0 && virtualKey < static_cast<int>(keysDown.size())) keysDown[static_cast<size_t>(virtualKey)] = down;
+}
+
 LONG MessageQueue::lastMessageTime() {
   std::lock_guard<std::mutex> guard(lock);
   return messageTime;

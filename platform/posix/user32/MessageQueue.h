@@ -53,6 +53,8 @@ class MessageQueue {
   HWND focusWindow();
   void setFocusWindow(HWND window);
   bool isKeyDown(int virtualKey);
+  // SetKeyboardState: the thread's key state as the caller gives it.
+  void setKeyDown(int virtualKey, bool down);
   LONG lastMessageTime();
 
  private:

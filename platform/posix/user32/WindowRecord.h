@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/user32/DialogState.h"
 #include "platform/posix/user32/WindowClass.h"
 #include "platform/win32.h"
 
@@ -37,6 +38,7 @@ struct WindowRecord {
   std::shared_ptr<MessageQueue> queue;
   std::vector<unsigned char> extraBytes;
   std::vector<HWND> children;  // top of the z-order first
+  DialogState dialog;
   // An overlapped window learns its size (WM_SIZE, WM_MOVE) when first shown.
   bool sizePending = false;
   bool destroying = false;

@@ -1,6 +1,6 @@
 // Questions about where a window stands: IsWindow, GetParent, SetParent,
 // GetAncestor, GetWindow, IsChild, GetDlgItem, GetDlgCtrlID, GetDesktopWindow,
-// FindWindowA and GetWindowThreadProcessId.
+// FindWindowA, FindWindowExA and GetWindowThreadProcessId.
 #include <strings.h>
 #include <unistd.h>
 
@@ -141,16 +141,34 @@ int WINAPI GetDlgCtrlID(HWND window) {
 }
 
 // Top-level windows only, in z-order; both names compare without regard to case.
-HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+HWND WINAPI FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
   WindowTable::Lock lock;
-  WindowRecord* desktop = WindowTable::find(lock, WindowTable::desktop());
-  for (HWND window : desktop->children) {
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (!win32posix::classMatches(*record, className)) continue;
-    if (windowName == nullptr || strcasecmp(record->text.c_str(), windowName) == 0) return window;
+  WindowRecord* container = WindowTable::find(lock, parent != nullptr ? parent : WindowTable::desktop());
+  if (container == nullptr) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return nullptr;
+  }
+  // The search starts after childAfter, which must be a direct child.
+  auto from = container->children.begin();
+  if (childAfter != nullptr) {
+    from = std::find(container->children.begin(), container->children.end(), childAfter);
+    if (from == container->children.end()) {
+      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+      return nullptr;
+    }
+    ++from;
+  }
+  for (auto it = from; it != container->children.end(); ++it) {
+    WindowRecord* record = WindowTable::find(lock, *it);
+    if (record == nullptr || !win32posix::classMatches(*record, className)) continue;
+    if (windowName == nullptr || strcasecmp(record->text.c_str(), windowName) == 0) return *it;
   }
   SetLastError(ERROR_FILE_NOT_FOUND);
   return nullptr;
+}
+
+HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
+  return FindWindowExA(nullptr, nullptr, className, windowName);
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {

@@ -162,7 +162,8 @@ TEST_F(WindowDataTest, FindWindowLooksAtTopLevelWindowsByClassAndCaption) {
   MessageLog::registerClass("Kelvane Find B");
   HWND alpha = make("Alpha", WS_OVERLAPPEDWINDOW, nullptr, 0, "Kelvane Find A");
   HWND beta = make("Beta Kelvane", WS_OVERLAPPEDWINDOW, nullptr, 0, "Kelvane Find B");
-  make("Gamma Kelvane", WS_CHILD, alpha, 1, "Kelvane Find B");
+  HWND gamma = make("Gamma Kelvane", WS_CHILD, alpha, 1, "Kelvane Find B");
+  HWND delta = make("Delta", WS_CHILD, alpha, 2, "Kelvane Find B");
   WNDCLASSEXA description{};
   description.cbSize = sizeof description;
   ATOM atom = static_cast<ATOM>(GetClassInfoExA(GetModuleHandleA(nullptr), "Kelvane Find A", &description));
@@ -187,6 +188,14 @@ TEST_F(WindowDataTest, FindWindowLooksAtTopLevelWindowsByClassAndCaption) {
         << (IS_INTRESOURCE(c.className) ? "(atom)" : c.className ? c.className : "(any class)") << " / "
         << (c.caption ? c.caption : "(any caption)");
   }
+  // FindWindowExA searches one parent's children, after the one given.
+  EXPECT_EQ(FindWindowExA(alpha, nullptr, "Kelvane Find B", nullptr), GetWindow(alpha, GW_CHILD));
+  EXPECT_EQ(FindWindowExA(alpha, nullptr, nullptr, "gamma kelvane"), gamma);
+  HWND first = FindWindowExA(alpha, nullptr, "Kelvane Find B", nullptr);
+  HWND second = FindWindowExA(alpha, first, "Kelvane Find B", nullptr);
+  EXPECT_TRUE((first == gamma && second == delta) || (first == delta && second == gamma));
+  EXPECT_EQ(FindWindowExA(alpha, second, "Kelvane Find B", nullptr), nullptr);
+  EXPECT_EQ(FindWindowExA(nullptr, nullptr, nullptr, "Beta Kelvane"), beta);
   for (HWND window : made) DestroyWindow(window);
   made.clear();
   UnregisterClassA("Kelvane Find A", GetModuleHandleA(nullptr));

@@ -1,0 +1,32 @@
+// Writes a plain dialog template (DLGTEMPLATE and its items) in memory, the
+// way the system builds the dialogs it makes itself, such as message boxes.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace win32posix {
+
+class DialogTemplateWriter {
+ public:
+  struct Rect {
+    short x, y, cx, cy;
+  };
+
+  DialogTemplateWriter(DWORD style, DWORD exStyle, Rect rect, const std::string& caption, WORD pointSize,
+                       const std::string& faceName);
+  // className is a predefined class's ordinal (0x80 Button, 0x82 Static).
+  void addItem(DWORD style, Rect rect, WORD id, WORD classOrdinal, const std::string& text);
+  LPCDLGTEMPLATEA data() const { return reinterpret_cast<LPCDLGTEMPLATEA>(words.data()); }
+
+ private:
+  void dword(DWORD value);
+  void string(const std::string& text);
+  void alignToDword();
+
+  std::vector<WORD> words;
+};
+
+}  // namespace win32posix

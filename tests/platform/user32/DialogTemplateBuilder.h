@@ -1,0 +1,50 @@
+// Builds dialog templates in memory, in the extended form (DLGTEMPLATEEX, as
+// resource compilers write DIALOGEX) or the plain DLGTEMPLATE, so that a test
+// can run a dialog of its own making through DialogBoxIndirectParamA.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+class DialogTemplateBuilder {
+ public:
+  enum class Form { extended, plain };
+
+  DialogTemplateBuilder(DWORD style, short cx, short cy, const std::string& caption = "Dialog",
+                        Form form = Form::extended);
+  DialogTemplateBuilder& at(short x, short y);
+  DialogTemplateBuilder& exStyle(DWORD value);
+  // Controls are WS_CHILD | WS_VISIBLE and whatever `style` adds. The class is a
+  // name, or an ordinal of a predefined class (0x80 Button, 0x82 Static).
+  DialogTemplateBuilder& control(const std::string& className, const std::string& text, int id, DWORD style,
+                                 short x = 4, short y = 4, short cx = 40, short cy = 12);
+  DialogTemplateBuilder& control(WORD classOrdinal, const std::string& text, int id, DWORD style, short x = 4,
+                                 short y = 4, short cx = 40, short cy = 12);
+
+  // Valid until the builder changes or goes.
+  LPCDLGTEMPLATEA get();
+
+ private:
+  struct Item {
+    std::string className;
+    WORD classOrdinal;
+    std::string text;
+    int id;
+    DWORD style;
+    short x, y, cx, cy;
+  };
+
+  void dword(DWORD value);
+  void string(const std::string& text);
+  void align();
+
+  Form form;
+  DWORD style;
+  DWORD extended = 0;
+  short x = 0, y = 0, cx, cy;
+  std::string caption;
+  std::vector<Item> items;
+  std::vector<WORD> words;
+};
