@@ -1,5 +1,10 @@
 #include "app/CopyApp.h"
 
+#include <vector>
+
+#include "app/MainDialog.h"
+#include "app/ProgressDialog.h"
+
 CopyApp::CopyApp() {
   takeFolders(arguments, settings);
   settings.mask = "*";
@@ -9,8 +14,48 @@ CopyApp::CopyApp() {
 
 CopyApp::~CopyApp() = default;
 
-// The run sequence is still to come; until then start-up ends at once, as the base's does.
-bool CopyApp::initInstance() { return AppBase::initInstance(); }
+namespace {
+
+// The settings dialog checked a relative destination against the start
+// folder, while the job runs in the source folder: naming it in full before
+// the switch makes the job copy where the user was told it would.
+bool resolveDestination(JobSettings& job) {
+  const DWORD needed = GetFullPathNameA(job.destination.c_str(), 0, nullptr, nullptr);
+  if (needed == 0) return false;
+  std::vector<char> full(needed);
+  const DWORD written = GetFullPathNameA(job.destination.c_str(), needed, full.data(), nullptr);
+  if (written == 0 || written >= needed) return false;
+  job.destination.assign(full.data(), written);
+  return true;
+}
+
+// The job lists and copies relative to the current directory, so it runs only
+// inside the source folder, never against the folder that happens to be current.
+void runJobInSource(const JobSettings& job) {
+  char savedDirectory[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, savedDirectory);
+  if (!SetCurrentDirectoryA(job.source.c_str())) {
+    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
+  ProgressDialog progress(GetDesktopWindow());
+  progress.runModal();
+  SetCurrentDirectoryA(savedDirectory);
+}
+
+}  // namespace
+
+// The whole working life of the process: the settings, then the job. It
+// returns false, so the process ends without entering the message loop.
+bool CopyApp::initInstance() {
+  InitCommonControls();
+  MainDialog settingsDialog(GetDesktopWindow());
+  // Only a confirmed dialog starts a job: one that could not be shown (-1)
+  // has checked nothing.
+  if (settingsDialog.runModal() != IDOK) return false;
+  if (resolveDestination(settings)) runJobInSource(settings);
+  return false;
+}
 
 // An empty argument leaves its folder empty, so the next argument goes to the
 // same folder.

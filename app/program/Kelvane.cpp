@@ -6,11 +6,15 @@
 // function-local statics that hold the registries. So this file alone fixes
 // the order, whatever order the linker puts the other files in; the start-up
 // program of the tests is built the same way and shows it.
+#include <string>
+
 #include "app/CopyApp.h"
+#include "app/FolderPicker.h"
 #include "framework/RegistryStartUp.h"
 
-// 1. The folder picker's remembered start path belongs here, first, when the
-//    folder picker comes.
+// 1. The folder picker's remembered start path: built first, so it is
+//    released last.
+std::string browseStartPath;
 
 // 2. The application object. Its constructor splits the command line; it
 //    must create no window, for the registries do not exist yet.

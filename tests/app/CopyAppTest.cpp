@@ -5,9 +5,10 @@
 namespace {
 
 // The start-up test runs a child program with folders on its command line;
-// here the object is built in this test program, with its own line.
+// here the object is built in this test program, with its own line, after
+// the program's own application object.
 TEST(CopyApp, IsTheCurrentApplicationWithTheDefaultSettingsWhileItLives) {
-  ASSERT_EQ(currentApp, nullptr);
+  ASSERT_EQ(currentApp, &copyApp);
   {
     CopyApp app;
     EXPECT_EQ(currentApp, &app);

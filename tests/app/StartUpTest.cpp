@@ -36,22 +36,26 @@ std::vector<std::string> startingWith(const std::vector<std::string>& lines, con
   return kept;
 }
 
+// The start path comes first and goes last: the application object is built
+// after it and gone before it; the registries come after the application and
+// go before it. The program has no dialog templates, so its run shows nothing
+// and ends with 0.
 TEST(StartUp, BuildsTheStaticObjectsInProgramOrderAndTearsThemDownInReverse) {
   TempTree tree;
   const std::vector<std::string> lines = runStartUpProgram(tree, "");
   const std::vector<std::string> expected = {
-      "start path built; no application",
-      "application built; current; list 0, map 0",
+      "program starts; no application",
+      "start path built: []; no application",
+      "application built; current; list 0, map 0; start path kept",
       "source: [" + journalOf(tree) + "]",
       "destination: []",
       "mask: [*] separator: [.] delete: no",
       "registries set up; list 1, map 1",
-      "initInstance; list 1, map 1",
       "entry point: own instance, show 10, line after the program",
-      "exitInstance",
       "registries still there; list 1, map 1",
-      "application torn down; list 0, map 0",
-      "start path released; no application",
+      "application about to go; list 0, map 0",
+      "start path kept; no application",
+      "program ends; no application",
   };
   EXPECT_EQ(lines, expected);
 }

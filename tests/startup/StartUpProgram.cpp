@@ -1,13 +1,16 @@
 // A program built like Kelvane: its static objects are defined in the
-// program's order, and each of them writes a line to a journal when it is
-// built and when it is torn down. The application notes what it took from its
-// command line. The first argument names the journal.
+// program's order, with witnesses between them that write a line to a journal
+// when they are built and when they are torn down, so that each object's
+// neighbours show when it exists. The witness after the application notes
+// what the application took from its command line. The first argument names
+// the journal.
 #include <cstdint>
 #include <cstdio>
 #include <string>
 
 #include "app/ArgumentList.h"
 #include "app/CopyApp.h"
+#include "app/FolderPicker.h"
 #include "framework/EntryPoint.h"
 #include "framework/HandleMap.h"
 #include "framework/ModelessDialogList.h"
@@ -46,41 +49,49 @@ bool holdsTheArgumentsAfterTheProgram(const char* line) {
   return true;
 }
 
-class StartPathStandIn {
+// Long enough to live on the heap, so that a use after its release would show.
+const char* const remembered = "a start path that the application object must not outlive";
+
+// Opens and closes the program's order; the start path is not its to read.
+class ProgramWitness {
  public:
-  StartPathStandIn() { note("start path built; " + applicationState()); }
-  ~StartPathStandIn() { note("start path released; " + applicationState()); }
+  ProgramWitness() { note("program starts; " + applicationState()); }
+  ~ProgramWitness() { note("program ends; " + applicationState()); }
 };
 
-class StartUpApp : public CopyApp {
+// Stands between the start path and the application object: the path is
+// usable before the application exists and still holds its text after it.
+class StartPathWitness {
  public:
-  StartUpApp() {
-    note(std::string("application built; ") + (currentApp == this ? "current" : "not current") + "; " +
-         registryState());
-    for (int i = 2; i < arguments.argumentCount; ++i) {
-      note("argument: [" + std::string(arguments.argumentStarts[i]) + "]");
+  StartPathWitness() {
+    note("start path built: [" + browseStartPath + "]; " + applicationState());
+    browseStartPath = remembered;
+  }
+  ~StartPathWitness() {
+    note(std::string("start path ") + (browseStartPath == remembered ? "kept" : "lost") + "; " + applicationState());
+  }
+};
+
+// Right after the application object: what its construction did, and what
+// is left when its turn to go comes.
+class ApplicationWitness {
+ public:
+  ApplicationWitness() {
+    note(std::string("application built; ") + (currentApp == &copyApp ? "current" : "not current") + "; " +
+         registryState() + "; start path " + (browseStartPath == remembered ? "kept" : "lost"));
+    for (int i = 2; i < copyApp.arguments.argumentCount; ++i) {
+      note("argument: [" + std::string(copyApp.arguments.argumentStarts[i]) + "]");
     }
-    note("source: [" + settings.source + "]");
-    note("destination: [" + settings.destination + "]");
-    note("mask: [" + settings.mask + "] separator: [" + settings.separator +
-         "] delete: " + (settings.deleteSources ? "yes" : "no"));
+    const JobSettings& job = copyApp.settings;
+    note("source: [" + job.source + "]");
+    note("destination: [" + job.destination + "]");
+    note("mask: [" + job.mask + "] separator: [" + job.separator + "] delete: " + (job.deleteSources ? "yes" : "no"));
   }
-  ~StartUpApp() override { note("application torn down; " + registryState()); }
-
-  bool initInstance() override {
-    note("initInstance; " + registryState());
-    note(std::string("entry point: ") + (instanceHandle == GetModuleHandleA(nullptr) ? "own" : "other") +
-         " instance, show " + std::to_string(showCommand) + ", line " +
-         (holdsTheArgumentsAfterTheProgram(commandLine) ? "after the program" : "wrong"));
-    return CopyApp::initInstance();
-  }
-  int exitInstance() override {
-    note("exitInstance");
-    return CopyApp::exitInstance();
-  }
+  ~ApplicationWitness() { note("application about to go; " + registryState()); }
 };
 
-// Marks both registries once they are set up, so that their teardown shows.
+// Marks both registries once they are set up, so that their teardown shows;
+// when it goes, the entry point has run.
 class RegistryWitness {
  public:
   RegistryWitness() {
@@ -91,14 +102,24 @@ class RegistryWitness {
     HandleMap::insert(marker, nullptr);
     note("registries set up; " + registryState());
   }
-  ~RegistryWitness() { note("registries still there; " + registryState()); }
+  ~RegistryWitness() {
+    note(std::string("entry point: ") + (instanceHandle == GetModuleHandleA(nullptr) ? "own" : "other") +
+         " instance, show " + std::to_string(showCommand) + ", line " +
+         (holdsTheArgumentsAfterTheProgram(commandLine) ? "after the program" : "wrong"));
+    note("registries still there; " + registryState());
+  }
 };
 
-// The program's order: the folder picker's start path, the application
-// object, the registries; then the witness, which only this program has.
-StartPathStandIn startPath;
-StartUpApp startUpApp;
+}  // namespace
+
+// The program's order (program/Kelvane.cpp): the folder picker's start path,
+// the application object, the registries; the witnesses between them are
+// this program's own. The program has no resources, so the application's
+// settings dialog cannot be shown and its run ends at once, running no job.
+ProgramWitness programWitness;
+std::string browseStartPath;
+StartPathWitness startPathWitness;
+CopyApp copyApp;
+ApplicationWitness applicationWitness;
 RegistryStartUp registryStartUp;
 RegistryWitness registryWitness;
-
-}  // namespace

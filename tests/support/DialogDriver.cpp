@@ -212,7 +212,9 @@ void DialogDriver::pressKey(int virtualKey, int id) {
   const LPARAM once = 1;
   const LPARAM released = once | static_cast<LPARAM>(0xC0000000u);
   post(step, target, WM_KEYDOWN, static_cast<WPARAM>(virtualKey), once);
-  post(step, target, WM_KEYUP, static_cast<WPARAM>(virtualKey), released);
+  // The key going down may end the dialog (Enter, Escape) before the release
+  // can be posted; a key released over a window that is gone is no fault.
+  if (IsWindow(target)) PostMessageA(target, WM_KEYUP, static_cast<WPARAM>(virtualKey), released);
 }
 
 void DialogDriver::close() {

@@ -1,0 +1,52 @@
+// The copy job: lists the matching files under the source folder (the current
+// directory) and copies each into the destination under its flattened name,
+// reporting through the progress dialog that started it, which it ends when
+// it stops.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "app/FileLister.h"
+#include "app/JobSettings.h"
+#include "app/TargetNames.h"
+#include "framework/DialogItem.h"
+#include "platform/win32.h"
+
+class ProgressDialog;
+
+// The worker thread's entry; the parameter is the ProgressDialog. Always 0.
+DWORD WINAPI runCopyJob(LPVOID progressDialog);
+
+class CopyJob {
+ public:
+  CopyJob(const JobSettings& settings, ProgressDialog& dialog);
+  CopyJob(const CopyJob&) = delete;
+  CopyJob& operator=(const CopyJob&) = delete;
+
+  // The whole job; ends the dialog as its last use of it.
+  void run();
+
+ private:
+  // The dialog's controls, bound once the listing is done.
+  struct Controls {
+    explicit Controls(const WindowHandle* dialog);
+    DialogItem status, fromLabel, toLabel, sourcePath, targetPath, bar;
+  };
+
+  void showSetUp(Controls& controls, std::size_t count);
+  void copyFile(Controls& controls, std::size_t index, std::size_t count);
+  bool write(Controls& controls, const std::string& relative, const std::string& target);
+  bool writeNumbered(Controls& controls, const std::string& relative, const std::string& target);
+  static void deleteSource(const std::string& relative);
+  static void setPosition(Controls& controls, std::size_t position);
+
+  ProgressDialog& dialog;
+  std::string sourcePrefix;
+  std::string destinationPrefix;
+  std::string mask;
+  std::string separator;
+  bool createSubfolders = false;
+  FileLister lister;
+  TargetNames targets;
+};

@@ -1,0 +1,107 @@
+#include "app/MainDialog.h"
+
+#include <cstdarg>
+#include <cstdio>
+
+#include "app/CopyApp.h"
+#include "framework/EntryPoint.h"
+#include "resources/resource.h"
+
+namespace {
+
+const char* const caption = "Kelvane";
+
+const int editIds[4] = {IDC_SOURCE_EDIT, IDC_DESTINATION_EDIT, IDC_MASK_EDIT, IDC_SEPARATOR_EDIT};
+
+// A file of that name is not a folder.
+bool isExistingFolder(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
+}  // namespace
+
+MainDialog::MainDialog(HWND ownerWindow) : Dialog(IDD_SETTINGS, ownerWindow) {}
+
+// The items never subclassed their controls, so going leaves the controls alone.
+MainDialog::~MainDialog() = default;
+
+bool MainDialog::onInitDialog() {
+  setText(caption);
+  HICON icon = LoadIconA(instanceHandle, MAKEINTRESOURCEA(IDI_KELVANE));
+  SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  for (int i = 0; i < 4; ++i) edits[i].handle = GetDlgItem(handle, editIds[i]);
+  deleteBox.handle = GetDlgItem(handle, IDC_DELETE_SOURCES);
+  const JobSettings& job = copyApp.settings;
+  edits[0].setText(job.source.c_str());
+  edits[1].setText(job.destination.c_str());
+  edits[2].setText(job.mask.c_str());
+  edits[3].setText(job.separator.c_str());
+  // The system then gives the focus to the first tab stop, OK.
+  return true;
+}
+
+// The controls' own notifications arrive here too, and are ignored.
+bool MainDialog::onCommand(HWND, UINT id, UINT) {
+  switch (id) {
+    case IDOK:
+      acceptSettings();
+      break;
+    case IDCANCEL:
+      onClose();
+      break;
+    case IDC_BROWSE_SOURCE:
+      browseInto(edits[0], "Source folder:");
+      break;
+    case IDC_BROWSE_DESTINATION:
+      browseInto(edits[1], "Destination folder:");
+      break;
+    default:
+      break;
+  }
+  return true;
+}
+
+int MainDialog::infoBox(const char* format, ...) {
+  char text[1024];
+  va_list arguments;
+  va_start(arguments, format);
+  std::vsnprintf(text, sizeof text, format, arguments);
+  va_end(arguments);
+  return MessageBoxA(handle, text, caption, MB_OK | MB_ICONINFORMATION);
+}
+
+// Every press overwrites all five settings, valid or not; the job only ever
+// reads what the last accepted press stored.
+void MainDialog::acceptSettings() {
+  JobSettings& job = copyApp.settings;
+  job.source = edits[0].getText();
+  job.destination = edits[1].getText();
+  job.mask = edits[2].getText();
+  job.separator = edits[3].getText();
+  job.deleteSources = SendMessageA(deleteBox.handle, BM_GETCHECK, 0, 0) == BST_CHECKED;
+  if (!checkSettings()) return;
+  // The copy job creates a missing destination; the user only has to agree.
+  if (isExistingFolder(job.destination) ||
+      MessageBoxA(handle, "Destination folder doesn't exist!\nDo you want to create destination folder?", caption,
+                  MB_YESNO | MB_ICONQUESTION) != IDNO) {
+    end(IDOK);
+  }
+}
+
+bool MainDialog::checkSettings() {
+  const JobSettings& job = copyApp.settings;
+  if (job.source.empty()) {
+    infoBox("Missing source folder");
+  } else if (job.destination.empty()) {
+    infoBox("Missing destination folder");
+  } else if (job.separator.find_first_of("*?:|\"<>") != std::string::npos) {
+    // Such a separator would make target names that no Win32 file can have.
+    infoBox("Invalid separator!\nPlease don't use *?:|\"<> chars.");
+  } else if (!isExistingFolder(job.source)) {
+    infoBox("Source folder doesn't exist!");
+  } else {
+    return true;
+  }
+  return false;
+}

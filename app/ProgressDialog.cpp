@@ -1,0 +1,45 @@
+#include "app/ProgressDialog.h"
+
+#include "app/CopyJob.h"
+#include "framework/DialogItem.h"
+#include "framework/EntryPoint.h"
+#include "resources/resource.h"
+
+ProgressDialog::ProgressDialog(HWND ownerWindow) : Dialog(IDD_PROGRESS, ownerWindow) {}
+
+// Handled, so that Dialog's default does not end the dialog under the job.
+bool ProgressDialog::onClose() {
+  cancelRequested = true;
+  return true;
+}
+
+// Every command counts as handled: Dialog's OK and Cancel would end the dialog.
+bool ProgressDialog::onCommand(HWND, UINT id, UINT) {
+  if (id == IDCANCEL) cancelRequested = true;
+  return true;
+}
+
+bool ProgressDialog::onInitDialog() {
+  setText("Kelvane");
+  HICON icon = LoadIconA(instanceHandle, MAKEINTRESOURCEA(IDI_KELVANE));
+  SendMessageA(handle, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
+  DialogItem status(IDC_STATUS, this);
+  DialogItem fromLabel(IDC_FROM_LABEL, this);
+  DialogItem toLabel(IDC_TO_LABEL, this);
+  status.setText("Listing files ...");
+  fromLabel.setText("");
+  toLabel.setText("");
+  HANDLE worker = startWorker();
+  if (worker != nullptr) {
+    CloseHandle(worker);
+  } else {
+    // Only the job ends this dialog, and no user action does: without a job
+    // nothing would ever close it.
+    end(0);
+  }
+  return true;
+}
+
+HANDLE ProgressDialog::startWorker() {
+  return CreateThread(nullptr, 0, runCopyJob, static_cast<LPVOID>(this), 0, nullptr);
+}

@@ -1,0 +1,24 @@
+// The window the user sees while a job runs. It starts the copy job on a
+// worker thread as it opens, and only the job ends it: Cancel, Escape, Enter
+// and the close box merely ask the job to stop before its next file.
+#pragma once
+
+#include <atomic>
+
+#include "framework/Dialog.h"
+
+class ProgressDialog : public Dialog {
+ public:
+  explicit ProgressDialog(HWND ownerWindow);
+
+  bool onClose() override;
+  bool onCommand(HWND control, UINT id, UINT code) override;
+  bool onInitDialog() override;
+
+  // Set by the user-interface thread, read by the worker; never cleared.
+  std::atomic<bool> cancelRequested{false};
+
+ protected:
+  // The worker's thread handle, or none when it could not be started.
+  virtual HANDLE startWorker();
+};

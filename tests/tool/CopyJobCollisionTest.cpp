@@ -1,0 +1,180 @@
+// Two files of one job whose flattened names coincide: the one written first
+// keeps its target, a later one goes to the first free numbered name, and
+// every source is deleted only once its own copy exists.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "app/TargetNames.h"
+#include "resources/resource.h"
+#include "tests/tool/CopyJobFixture.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+
+class CopyJobCollisionTest : public CopyJobFixture {
+ protected:
+  // The contents that arrived at each target the dialog showed, against the
+  // contents of the source shown with it.
+  void expectEachShownTargetHoldsItsSource(const Files& written) {
+    const std::string shownSource = source() + "\\";
+    for (const auto& [from, to] : shownPairs()) {
+      std::string relative = from.substr(shownSource.size());
+      for (char& c : relative) {
+        if (c == '\\') c = '/';
+      }
+      ASSERT_EQ(written.count(relative), 1u) << from;
+      std::string file = to;
+      for (char& c : file) {
+        if (c == '\\') c = '/';
+      }
+      std::ifstream in(file, std::ios::binary);
+      std::ostringstream arrived;
+      arrived << in.rdbuf();
+      EXPECT_EQ(arrived.str(), written.at(relative)) << from << " -> " << to;
+    }
+  }
+
+  std::set<std::string> shownTargets() const {
+    std::set<std::string> targets;
+    for (const auto& pair : shownPairs()) targets.insert(pair.second);
+    return targets;
+  }
+
+  std::string out(const std::string& name) const { return tree.path("out") + "\\" + name; }
+
+  const Files sources{{"a/b.c.txt", "one"}, {"a.b/c.txt", "two"}};
+  void writeSources() {
+    for (const auto& [path, contents] : sources) tree.writeFile("src/" + path, contents);
+  }
+};
+
+TEST_F(CopyJobCollisionTest, ASecondFileWithTheSameTargetGoesToANumberedName) {
+  writeSources();
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("src"), Files{});
+  Files arrived = filesUnder("out");
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ(arrived.count("a.b.c.txt"), 1u);
+  EXPECT_EQ(arrived.count("a.b.c (2).txt"), 1u);
+  EXPECT_EQ((std::set<std::string>{arrived["a.b.c.txt"], arrived["a.b.c (2).txt"]}),
+            (std::set<std::string>{"one", "two"}));
+  EXPECT_EQ(shownTargets(), (std::set<std::string>{out("a.b.c.txt"), out("a.b.c (2).txt")}));
+  expectEachShownTargetHoldsItsSource(sources);
+}
+
+TEST_F(CopyJobCollisionTest, ATargetFromBeforeTheJobIsOverwrittenOnceOnly) {
+  writeSources();
+  tree.writeFile("out/a.b.c.txt", "before the job");
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  Files arrived = filesUnder("out");
+  EXPECT_EQ(arrived.size(), 2u);
+  EXPECT_EQ((std::set<std::string>{arrived["a.b.c.txt"], arrived["a.b.c (2).txt"]}),
+            (std::set<std::string>{"one", "two"}));
+  expectEachShownTargetHoldsItsSource(sources);
+}
+
+// The job chose the numbered name itself, so a file already under it is not
+// the user's choice to overwrite: the next free number is taken.
+TEST_F(CopyJobCollisionTest, ANumberedNameThatExistsIsSkipped) {
+  writeSources();
+  tree.writeFile("out/a.b.c (2).txt", "numbered before the job");
+  tree.makeFolder("out/a.b.c (3).txt");
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  Files arrived = filesUnder("out");
+  EXPECT_EQ(arrived["a.b.c (2).txt"], "numbered before the job");
+  EXPECT_EQ((std::set<std::string>{arrived["a.b.c.txt"], arrived["a.b.c (4).txt"]}),
+            (std::set<std::string>{"one", "two"}));
+  EXPECT_EQ(shownTargets(), (std::set<std::string>{out("a.b.c.txt"), out("a.b.c (4).txt")}));
+  EXPECT_EQ(filesUnder("src"), Files{});
+}
+
+TEST_F(CopyJobCollisionTest, EveryFurtherFileTakesTheNextNumber) {
+  const Files three{{"a/b/c", "one"}, {"a.b/c", "two"}, {"a/b.c", "three"}};
+  for (const auto& [path, contents] : three) tree.writeFile("src/" + path, contents);
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  Files arrived = filesUnder("out");
+  ASSERT_EQ(arrived.size(), 3u);
+  EXPECT_EQ((std::set<std::string>{arrived["a.b.c"], arrived["a.b (2).c"], arrived["a.b (3).c"]}),
+            (std::set<std::string>{"one", "two", "three"}));
+  expectEachShownTargetHoldsItsSource(three);
+}
+
+// Two spellings of one path are one target: "a\..\b.txt" is "b.txt".
+TEST_F(CopyJobCollisionTest, SpellingsOfOnePathAreOneTarget) {
+  const Files spelled{{"b.txt", "one"}, {"a/b.txt", "two"}};
+  for (const auto& [path, contents] : spelled) tree.writeFile("src/" + path, contents);
+  settle(tree.path("out"), "\\..\\", "*", true);
+
+  runJob();
+
+  Files arrived = filesUnder("out");
+  ASSERT_EQ(arrived.size(), 2u);
+  EXPECT_EQ((std::set<std::string>{arrived["b.txt"], arrived["b (2).txt"]}), (std::set<std::string>{"one", "two"}));
+  expectEachShownTargetHoldsItsSource(spelled);
+  EXPECT_EQ(filesUnder("src"), Files{});
+}
+
+// Whether "A" and "a" are one name is the file system's answer: under Windows
+// (and Wine) they are, natively they are two files.
+TEST_F(CopyJobCollisionTest, NamesDifferingInCaseCompareAsTheFileSystemDoes) {
+  const Files mixed{{"a/B.txt", "one"}, {"A.b.txt", "two"}};
+  for (const auto& [path, contents] : mixed) tree.writeFile("src/" + path, contents);
+  tree.writeFile("probe/case", "");
+  const bool foldsCase = GetFileAttributesA(tree.path("probe\\CASE").c_str()) != INVALID_FILE_ATTRIBUTES;
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  Files arrived = filesUnder("out");
+  ASSERT_EQ(arrived.size(), 2u);
+  std::set<std::string> contents;
+  for (const auto& entry : arrived) contents.insert(entry.second);
+  EXPECT_EQ(contents, (std::set<std::string>{"one", "two"}));
+  if (foldsCase) {
+    EXPECT_EQ(shownPairs().back().second.find(" (2).txt") != std::string::npos, true);
+  } else {
+    EXPECT_EQ(shownTargets(), (std::set<std::string>{out("a.B.txt"), out("A.b.txt")}));
+  }
+  expectEachShownTargetHoldsItsSource(mixed);
+  EXPECT_EQ(filesUnder("src"), Files{});
+}
+
+struct NumberedCase {
+  const char* path;
+  const char* expected;
+};
+
+class TargetNamesNumberedTest : public ::testing::TestWithParam<NumberedCase> {};
+
+TEST_P(TargetNamesNumberedTest, PutsTheNumberBeforeTheLastDotOfTheName) {
+  EXPECT_EQ(TargetNames::numbered(GetParam().path, 2), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, TargetNamesNumberedTest,
+                         ::testing::Values(NumberedCase{"out\\a.b.c.txt", "out\\a.b.c (2).txt"},
+                                           NumberedCase{"out\\plain", "out\\plain (2)"},
+                                           NumberedCase{"out\\.profile", "out\\.profile (2)"},
+                                           NumberedCase{"out\\..profile", "out\\. (2).profile"},
+                                           NumberedCase{"out.d\\plain", "out.d\\plain (2)"},
+                                           NumberedCase{"out.d/x.tar.gz", "out.d/x.tar (2).gz"},
+                                           NumberedCase{"ends.", "ends (2)."},
+                                           NumberedCase{"top.txt", "top (2).txt"}));
+
+}  // namespace

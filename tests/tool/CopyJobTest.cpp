@@ -1,0 +1,267 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "resources/resource.h"
+#include "tests/support/Wine.h"
+#include "tests/tool/CopyJobFixture.h"
+
+namespace {
+
+using Files = std::map<std::string, std::string>;
+using Texts = std::vector<std::string>;
+
+class CopyJobTest : public CopyJobFixture {
+ protected:
+  void writeThreeLevels() {
+    tree.writeFile("src/a.txt", "A");
+    tree.writeFile("src/x/b.txt", "B");
+    tree.writeFile("src/x/y/c.txt", "C");
+  }
+};
+
+struct SeparatorCase {
+  const char* separator;
+  Files expected;
+};
+
+class CopyJobSeparatorTest : public CopyJobTest, public ::testing::WithParamInterface<SeparatorCase> {};
+
+TEST_P(CopyJobSeparatorTest, FlattensOrRecreatesTheTree) {
+  writeThreeLevels();
+  settle(tree.path("out"), GetParam().separator);
+
+  EXPECT_EQ(runJob(), 0);
+
+  EXPECT_EQ(filesUnder("out"), GetParam().expected);
+  EXPECT_EQ(filesUnder("src"), (Files{{"a.txt", "A"}, {"x/b.txt", "B"}, {"x/y/c.txt", "C"}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Separators, CopyJobSeparatorTest,
+    ::testing::Values(SeparatorCase{".", {{"a.txt", "A"}, {"x.b.txt", "B"}, {"x.y.c.txt", "C"}}},
+                      SeparatorCase{"/", {{"a.txt", "A"}, {"x/b.txt", "B"}, {"x/y/c.txt", "C"}}},
+                      SeparatorCase{"\\", {{"a.txt", "A"}, {"x/b.txt", "B"}, {"x/y/c.txt", "C"}}},
+                      // a folder "x-" under the destination, the file arriving there as "-b.txt"
+                      SeparatorCase{"-/-", {{"a.txt", "A"}, {"x-/-b.txt", "B"}, {"x-/-y-/-c.txt", "C"}}},
+                      SeparatorCase{"", {{"a.txt", "A"}, {"xb.txt", "B"}, {"xyc.txt", "C"}}}));
+
+struct MaskCase {
+  const char* mask;
+  Files expected;
+};
+
+class CopyJobMaskTest : public CopyJobTest, public ::testing::WithParamInterface<MaskCase> {};
+
+TEST_P(CopyJobMaskTest, CopiesOnlyMatchingFiles) {
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("src/b.log", "b");
+  tree.writeFile("src/x/c.txt", "c");
+  tree.writeFile("src/x/d.LOG", "d");
+  tree.makeFolder("src/folder.txt");
+  settle(tree.path("out"), ".", GetParam().mask);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Masks, CopyJobMaskTest,
+    ::testing::Values(MaskCase{"*.txt", {{"a.txt", "a"}, {"x.c.txt", "c"}}},
+                      MaskCase{"*.log", {{"b.log", "b"}, {"x.d.LOG", "d"}}},
+                      MaskCase{"b*", {{"b.log", "b"}}},
+                      // an empty mask lists with "*"
+                      MaskCase{"", {{"a.txt", "a"}, {"b.log", "b"}, {"x.c.txt", "c"}, {"x.d.LOG", "d"}}}));
+
+TEST_F(CopyJobTest, OverwritesATargetThatExistedBefore) {
+  tree.writeFile("src/a.txt", "new");
+  tree.writeFile("out/a.txt", "old contents");
+  settle(tree.path("out"), ".");
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "new"}}));
+}
+
+TEST_F(CopyJobTest, DeletesAReadOnlySourceAfterResettingIt) {
+  tree.writeFile("src/a.txt", "kept in the copy");
+  tree.setReadOnly("src/a.txt", true);
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "kept in the copy"}}));
+  EXPECT_FALSE(tree.exists("src/a.txt"));
+}
+
+TEST_F(CopyJobTest, DeletesEachCopiedSource) {
+  writeThreeLevels();
+  settle(tree.path("out"), "/", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "A"}, {"x/b.txt", "B"}, {"x/y/c.txt", "C"}}));
+  EXPECT_EQ(filesUnder("src"), Files{});
+  // Only files go; the folders stay.
+  EXPECT_TRUE(tree.isFolder("src/x/y"));
+}
+
+// A target that cannot be written, here a folder under the target's name.
+TEST_F(CopyJobTest, AFailedCopyKeepsItsSourceAndTheJobGoesOn) {
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("src/b.txt", "b");
+  tree.writeFile("src/c.txt", "c");
+  tree.makeFolder("out/b.txt");
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("src"), (Files{{"b.txt", "b"}}));
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}, {"c.txt", "c"}}));
+  EXPECT_TRUE(tree.isFolder("out/b.txt"));
+  EXPECT_EQ(dialog.textsOf(0), (Texts{"Kelvane", "Kelvane (1/3)", "Kelvane (2/3)", "Kelvane (3/3)"}));
+  EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-3", "pos 0", "pos 0", "pos 1", "pos 2", "pos 3"}));
+}
+
+// CopyFileA is documented to refuse a read-only target with ERROR_ACCESS_DENIED.
+// Wine replaces it, so there the job cannot fail on it.
+TEST_F(CopyJobTest, AReadOnlyTargetIsNotReplacedAndKeepsTheSource) {
+  if (Wine::isHost()) GTEST_SKIP() << "Wine's CopyFileA replaces a read-only target";
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("out/a.txt", "read-only target");
+  tree.setReadOnly("out/a.txt", true);
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("src"), (Files{{"a.txt", "a"}}));
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "read-only target"}}));
+  tree.setReadOnly("out/a.txt", false);
+}
+
+TEST_F(CopyJobTest, ASourceRemovedAfterTheListingIsSkipped) {
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("src/x/b.txt", "b");
+  settle(tree.path("out"), ".", "*", true);
+  std::filesystem::path removed = tree.native("src/a.txt");
+  dialog.onEvent = [&](RecordingProgressDialog&, const ProgressEvent& event) {
+    if (event.control == 0 && event.text == "Kelvane (1/2)") std::filesystem::remove(removed);
+  };
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"x.b.txt", "b"}}));
+  EXPECT_EQ(filesUnder("src"), Files{});
+  EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-2", "pos 0", "pos 0", "pos 1", "pos 2"}));
+}
+
+TEST_F(CopyJobTest, ZeroFilesStillCreateTheDestinationAndEndTheDialog) {
+  tree.writeFile("src/a.txt", "a");
+  settle(tree.path("out/deeper/still"), ".", "*.none");
+
+  EXPECT_EQ(runJob(), 0);
+
+  EXPECT_TRUE(tree.isFolder("out/deeper/still"));
+  EXPECT_EQ(dialog.textsOf(0), (Texts{"Kelvane"}));
+  EXPECT_EQ(dialog.textsOf(IDC_STATUS), (Texts{"Listing files ...", "Copying:"}));
+  EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-0", "pos 0", "pos 0"}));
+}
+
+TEST_F(CopyJobTest, CancelDuringTheListingCopiesNothingButSetsUp) {
+  writeThreeLevels();
+  settle(tree.path("out"), ".", "*", true);
+  // The worker is listing now: it cannot reach the set-up before this
+  // thread serves its messages again.
+  dialog.afterInit = [](RecordingProgressDialog& opened) {
+    SendMessageA(opened.handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+  };
+
+  EXPECT_EQ(runJob(), 0);
+
+  EXPECT_TRUE(tree.isFolder("out"));
+  EXPECT_EQ(filesUnder("out"), Files{});
+  EXPECT_EQ(filesUnder("src").size(), 3u);
+  EXPECT_EQ(dialog.textsOf(IDC_STATUS), (Texts{"Listing files ...", "Copying:"}));
+  EXPECT_EQ(dialog.textsOf(0), (Texts{"Kelvane"}));
+  EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-3", "pos 0"}));
+}
+
+TEST_F(CopyJobTest, CancelDuringACopyFinishesThatFileOnly) {
+  writeThreeLevels();
+  settle(tree.path("out"), ".", "*", true);
+  dialog.onEvent = [](RecordingProgressDialog& opened, const ProgressEvent& event) {
+    if (event.control == 0 && event.text == "Kelvane (1/3)") {
+      SendMessageA(opened.handle, WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
+    }
+  };
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "A"}}));
+  EXPECT_EQ(filesUnder("src"), (Files{{"x/b.txt", "B"}, {"x/y/c.txt", "C"}}));
+  EXPECT_EQ(dialog.textsOf(0), (Texts{"Kelvane", "Kelvane (1/3)"}));
+  // Left at the finished file's index, not filled.
+  EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-3", "pos 0", "pos 0"}));
+}
+
+std::vector<std::string> describe(const std::vector<ProgressEvent>& events) {
+  std::vector<std::string> lines;
+  for (const ProgressEvent& event : events) {
+    std::string value = event.text;
+    if (event.message == PBM_SETRANGE32) value = "range " + std::to_string(event.wParam) + "-" + std::to_string(event.lParam);
+    if (event.message == PBM_SETPOS) value = "pos " + std::to_string(event.wParam);
+    lines.push_back(std::to_string(event.control) + " " + value);
+  }
+  return lines;
+}
+
+// The source prefix gets one backslash whether or not the folder has one.
+class CopyJobProgressTest : public CopyJobTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(CopyJobProgressTest, ShowsEveryFileInOrder) {
+  writeThreeLevels();
+  settle(tree.path("out"), ".");
+  const std::string s = source() + "\\";
+  copyApp.settings.source = source() + GetParam();
+  const std::string o = tree.path("out") + "\\";
+
+  runJob();
+
+  EXPECT_EQ(describe(dialog.events),
+            (Texts{"0 Kelvane", "1031 Listing files ...", "1035 ", "1036 ",
+                   "1031 Copying:", "1035 From:", "1036 To:", "1029 range 0-3", "1029 pos 0",
+                   "0 Kelvane (1/3)", "1033 " + s + "a.txt", "1034 " + o + "a.txt", "1029 pos 0",
+                   "0 Kelvane (2/3)", "1033 " + s + "x\\b.txt", "1034 " + o + "x.b.txt", "1029 pos 1",
+                   "0 Kelvane (3/3)", "1033 " + s + "x\\y\\c.txt", "1034 " + o + "x.y.c.txt", "1029 pos 2",
+                   "1029 pos 3"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(SourceForms, CopyJobProgressTest, ::testing::Values("", "\\"));
+
+TEST_F(CopyJobTest, ARelativeDestinationLiesInTheSourceFolder) {
+  tree.writeFile("src/x/a.txt", "a");
+  settle("out", ".");
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("src/out"), (Files{{"x.a.txt", "a"}}));
+  EXPECT_EQ(dialog.textsOf(IDC_TARGET_PATH), (Texts{"out\\x.a.txt"}));
+}
+
+// What an earlier job left in the destination is copied again under the
+// folder's name; what this job writes there is not, for the list is complete
+// before the first copy.
+TEST_F(CopyJobTest, ADestinationInsideTheSourceCopiesOnlyWhatWasThereBefore) {
+  tree.writeFile("src/out/a.txt", "from an earlier job");
+  tree.writeFile("src/b.txt", "b");
+  settle(source() + "\\out", ".");
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("src/out"), (Files{{"a.txt", "from an earlier job"},
+                                          {"b.txt", "b"},
+                                          {"out.a.txt", "from an earlier job"}}));
+}
+
+}  // namespace
