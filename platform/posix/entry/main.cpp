@@ -1,5 +1,6 @@
 // The native program starts here and hands over to WinMain with the
 // arguments a Windows program's runtime would give it.
+#include "platform/posix/display/Display.h"
 #include "platform/win32.h"
 
 namespace {
@@ -21,4 +22,8 @@ LPSTR afterProgramName(LPSTR line) {
 
 }  // namespace
 
-int main() { return WinMain(GetModuleHandleA(nullptr), nullptr, afterProgramName(GetCommandLineA()), SW_SHOWDEFAULT); }
+int main() {
+  // Only the program shows a screen; test executables have their own main and stay headless.
+  win32posix::Display::start();
+  return WinMain(GetModuleHandleA(nullptr), nullptr, afterProgramName(GetCommandLineA()), SW_SHOWDEFAULT);
+}

@@ -79,7 +79,14 @@ bool MessageQueue::retrieve(const MessageFilter& filter, bool remove, MSG* messa
 }
 
 bool MessageQueue::retrievePosted(const MessageFilter& filter, bool remove, MSG* message) {
-  auto it = std::find_if(posted.begin(), posted.end(), [&](const Posted& p) { return filter.accepts(p.message); });
+  // Posted messages come before input, as on Windows: the character that
+  // TranslateMessage posts for a key is read before the next key.
+  auto first = [&](bool input) {
+    return std::find_if(posted.begin(), posted.end(),
+                        [&](const Posted& p) { return p.input == input && filter.accepts(p.message); });
+  };
+  auto it = first(false);
+  if (it == posted.end()) it = first(true);
   if (it == posted.end()) return false;
   *message = it->message;
   if (remove) {

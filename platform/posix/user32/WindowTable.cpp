@@ -30,6 +30,16 @@ const RECT defaultScreen = {0, 0, 1024, 768};
 
 WindowTable::Lock::Lock() : held(instance().lock) {}
 
+WindowTable::Lock::~Lock() { ++instance().releases; }  // still held: the member unlocks after this
+
+unsigned long long WindowTable::changeCount(const Lock&) { return instance().releases; }
+
+void WindowTable::setScreen(const Lock& lock, int width, int height) {
+  WindowRecord* desktop = find(lock, instance().desktopWindow);
+  desktop->windowRect = RECT{0, 0, width, height};
+  desktop->clientRect = desktop->windowRect;
+}
+
 WindowTable& WindowTable::instance() {
   static WindowTable* table = new WindowTable;  // never destroyed: threads may end after static teardown
   return *table;

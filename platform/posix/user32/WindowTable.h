@@ -24,10 +24,21 @@ class WindowTable {
   class Lock {
    public:
     Lock();
+    // Counts a possible change: a display back end repaints when the count moved.
+    ~Lock();
+    Lock(const Lock&) = delete;
+    Lock& operator=(const Lock&) = delete;
 
    private:
     std::lock_guard<std::mutex> held;
   };
+
+  // How many times the lock has been released. Every change to a window is
+  // made under the lock, so an unchanged count means an unchanged screen; the
+  // caller's own lock is counted when it ends, after this is read.
+  static unsigned long long changeCount(const Lock&);
+  // The desktop's rectangle: what a display back end offers as the screen.
+  static void setScreen(const Lock&, int width, int height);
 
   static WindowRecord* find(const Lock&, HWND window);
   // Enters the record under a new handle, as the last child of its parent
@@ -66,6 +77,7 @@ class WindowTable {
   std::mutex lock;
   std::vector<Slot> slots;
   std::deque<unsigned> freeSlots;
+  unsigned long long releases = 0;
   HWND desktopWindow = nullptr;
   HWND messageWindow = nullptr;
 };

@@ -1,0 +1,107 @@
+#include "platform/posix/display/CellRenderer.h"
+
+#include <algorithm>
+
+#include "platform/posix/display/ControlPainter.h"
+#include "platform/posix/display/Utf8.h"
+
+namespace win32posix {
+namespace {
+
+constexpr char32_t horizontal = U'\u2500';
+constexpr char32_t vertical = U'\u2502';
+
+struct Box {
+  int left, top, right, bottom;  // right and bottom are the frame's own cells
+};
+
+void fill(CellGrid& grid, const Box& box, HWND window) {
+  for (int r = box.top; r <= box.bottom; ++r) {
+    for (int c = box.left; c <= box.right; ++c) grid.put(c, r, U' ', 0, window);
+  }
+}
+
+void frame(CellGrid& grid, const Box& box, HWND window, unsigned char attributes) {
+  for (int c = box.left + 1; c < box.right; ++c) {
+    grid.put(c, box.top, horizontal, attributes, window);
+    grid.put(c, box.bottom, horizontal, attributes, window);
+  }
+  for (int r = box.top + 1; r < box.bottom; ++r) {
+    grid.put(box.left, r, vertical, attributes, window);
+    grid.put(box.right, r, vertical, attributes, window);
+  }
+  grid.put(box.left, box.top, U'\u250C', attributes, window);
+  grid.put(box.right, box.top, U'\u2510', attributes, window);
+  grid.put(box.left, box.bottom, U'\u2514', attributes, window);
+  grid.put(box.right, box.bottom, U'\u2518', attributes, window);
+}
+
+// "[x]" at the right of the caption row; a click there closes the window.
+int closeBox(CellGrid& grid, const Box& box, HWND window, unsigned char attributes) {
+  int start = box.right - 4;
+  if (start <= box.left + 1) return box.right;
+  const char32_t glyphs[] = {U'[', U'x', U']'};
+  for (int i = 0; i < 3; ++i) {
+    grid.put(start + i, box.top, glyphs[i], attributes, window);
+    grid.markCloseBox(start + i, box.top);
+  }
+  return start - 1;
+}
+
+void caption(CellGrid& grid, const WindowView& view, const Box& box) {
+  unsigned char attributes = view.active ? Cell::bold : 0;
+  frame(grid, box, view.handle, attributes);
+  bool titled = (view.style & WS_CAPTION) == WS_CAPTION;
+  int end = box.right;
+  if (titled && (view.style & WS_SYSMENU) != 0) end = closeBox(grid, box, view.handle, attributes);
+  if (!titled || view.text.empty()) return;
+  std::u32string title = U" " + Utf8::decode(view.text) + U" ";
+  int column = box.left + 2;
+  for (char32_t c : title) {
+    if (column >= end) break;
+    grid.put(column++, box.top, c, attributes | (view.active ? Cell::reverse : 0), view.handle);
+  }
+}
+
+void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
+                  const CellClip& clip) {
+  for (const WindowView& child : parent.children) {
+    CellClip area = CellClip::of(layout, child.rect);
+    ControlPainter::paint(screen.grid, child, area, clip);
+    screen.windows.push_back(DrawnWindow{child.handle, topLevel, child.clientOrigin, child.enabled, layout});
+    drawChildren(screen, child, topLevel, layout, area.within(clip));
+  }
+}
+
+void drawTopLevel(RenderedScreen& screen, const WindowView& view, int columns, int rows) {
+  CellLayout layout = CellLayout::fit(view.rect, columns, rows);
+  Box box{layout.left() - 1, layout.top() - 1, layout.right(), layout.bottom()};
+  fill(screen.grid, box, view.handle);
+  caption(screen.grid, view, box);
+  screen.windows.push_back(DrawnWindow{view.handle, view.handle, view.clientOrigin, view.enabled, layout});
+  drawChildren(screen, view, view.handle, layout, CellClip{layout.left(), layout.top(), layout.right(), layout.bottom()});
+}
+
+}  // namespace
+
+const DrawnWindow* RenderedScreen::find(HWND window) const {
+  // The last drawn is the one on top, should a handle appear twice.
+  for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+    if (it->window == window) return &*it;
+  }
+  return nullptr;
+}
+
+RenderedScreen CellRenderer::render(const ScreenSnapshot& snapshot, int columns, int rows) {
+  RenderedScreen screen{CellGrid(columns, rows), {}};
+  for (const WindowView& view : snapshot.windows) drawTopLevel(screen, view, columns, rows);
+  // A caret that another window has since covered does not show through it.
+  CellGrid& grid = screen.grid;
+  if (grid.hasCursor && (!grid.contains(grid.cursorColumn, grid.cursorRow) ||
+                         grid.at(grid.cursorColumn, grid.cursorRow).window != grid.cursorOwner)) {
+    grid.hasCursor = false;
+  }
+  return screen;
+}
+
+}  // namespace win32posix

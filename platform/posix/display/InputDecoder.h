@@ -1,0 +1,31 @@
+// Turns the bytes a terminal sends into key presses, characters and mouse
+// clicks: control bytes, the escape sequences of the cursor and editing keys
+// (with their modifier parameter), Shift+Tab, Alt+key as Escape and the key,
+// UTF-8 characters, and xterm mouse reports in both the old and the SGR form.
+//
+// A sequence may arrive in pieces, so an incomplete one waits for more bytes.
+// Escape alone is also the start of every sequence: it counts as the Escape
+// key only once the terminal has been quiet for a moment, when the caller
+// says so with flush().
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/posix/display/InputEvent.h"
+
+namespace win32posix {
+
+class InputDecoder {
+ public:
+  std::vector<InputEvent> feed(const std::string& bytes);
+  std::vector<InputEvent> flush();
+  bool pending() const { return !buffer.empty(); }
+
+ private:
+  std::vector<InputEvent> drain(bool final);
+
+  std::string buffer;
+};
+
+}  // namespace win32posix

@@ -1,0 +1,91 @@
+#include "platform/posix/display/InputDelivery.h"
+
+#include "platform/posix/display/KeyStrokes.h"
+#include "platform/posix/user32/MessageQueue.h"
+#include "platform/posix/user32/WindowTable.h"
+
+namespace win32posix {
+namespace {
+
+struct Target {
+  HWND window = nullptr;
+  std::shared_ptr<MessageQueue> queue;
+};
+
+// The top visible window, the WS_EX_TOPMOST ones before the others, as they are drawn.
+const WindowRecord* topWindow(const WindowTable::Lock& lock) {
+  const WindowRecord* desktop = WindowTable::find(lock, WindowTable::desktop());
+  const WindowRecord* top = nullptr;
+  for (HWND handle : desktop->children) {
+    const WindowRecord* record = WindowTable::find(lock, handle);
+    if (record == nullptr || !record->isVisible() || record->destroying || record->queue == nullptr) continue;
+    if ((record->exStyle & WS_EX_TOPMOST) != 0) return record;
+    if (top == nullptr) top = record;
+  }
+  return top;
+}
+
+bool alive(const WindowTable::Lock& lock, HWND window) {
+  return window != nullptr && WindowTable::find(lock, window) != nullptr;
+}
+
+// The focus of the top window's thread, else its active window, else the top window itself.
+Target keyboardTarget() {
+  WindowTable::Lock lock;
+  const WindowRecord* top = topWindow(lock);
+  if (top == nullptr) return Target{};
+  Target target{top->handle, top->queue};
+  HWND focus = top->queue->focusWindow();
+  HWND active = top->queue->activeWindow();
+  if (alive(lock, focus)) {
+    target.window = focus;
+  } else if (alive(lock, active)) {
+    target.window = active;
+  }
+  return target;
+}
+
+LPARAM clientPoint(const DrawnWindow& drawn, int column, int row) {
+  POINT p = drawn.layout.pixelOf(column, row);
+  return MAKELPARAM(static_cast<WORD>(p.x - drawn.clientOrigin.x), static_cast<WORD>(p.y - drawn.clientOrigin.y));
+}
+
+}  // namespace
+
+HWND InputDelivery::keyTarget() { return keyboardTarget().window; }
+
+void InputDelivery::key(const InputEvent& event) {
+  Target target = keyboardTarget();
+  if (target.window == nullptr) return;
+  for (MSG message : KeyStrokes::of(event)) {
+    message.hwnd = target.window;
+    target.queue->post(message, true);
+  }
+}
+
+void InputDelivery::mouse(const InputEvent& event, const RenderedScreen& screen) {
+  const CellGrid& grid = screen.grid;
+  const Cell* cell = grid.contains(event.column, event.row) ? &grid.at(event.column, event.row) : nullptr;
+  if (event.pressed) {
+    pressed = nullptr;
+    const DrawnWindow* drawn = cell != nullptr ? screen.find(cell->window) : nullptr;
+    // A disabled window, or one in a disabled window, takes no clicks.
+    if (drawn == nullptr || !drawn->enabled) return;
+    pressed = drawn->window;
+    pressedAt = *drawn;
+    pressedCloseBox = cell->closeBox;
+    if (!pressedCloseBox) PostMessageA(pressed, WM_LBUTTONDOWN, MK_LBUTTON, clientPoint(*drawn, event.column, event.row));
+    return;
+  }
+  if (pressed == nullptr) return;
+  HWND window = pressed;
+  pressed = nullptr;
+  if (pressedCloseBox) {
+    // The close box acts when the button comes up on it, as a button does.
+    if (cell != nullptr && cell->closeBox && cell->window == window) PostMessageA(window, WM_CLOSE, 0, 0);
+    return;
+  }
+  PostMessageA(window, WM_LBUTTONUP, 0, clientPoint(pressedAt, event.column, event.row));
+}
+
+}  // namespace win32posix

@@ -1,0 +1,27 @@
+// Hands decoded input to the windows, as the system's input queue would:
+// keys to the focus window of the thread whose window is on top, marked as
+// input so that the thread's key state (GetKeyState) follows them as it reads
+// them; clicks to the control drawn under the pointer, the button's coming up
+// to the window it went down on, and a click on a close box as WM_CLOSE.
+#pragma once
+
+#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/InputEvent.h"
+
+namespace win32posix {
+
+class InputDelivery {
+ public:
+  // The window that keys go to now; null when no window shows.
+  static HWND keyTarget();
+  static void key(const InputEvent& event);
+  // screen: what the user sees, which is what they clicked.
+  void mouse(const InputEvent& event, const RenderedScreen& screen);
+
+ private:
+  HWND pressed = nullptr;
+  bool pressedCloseBox = false;
+  DrawnWindow pressedAt;
+};
+
+}  // namespace win32posix

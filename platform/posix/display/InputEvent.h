@@ -1,0 +1,28 @@
+// One thing the user did at the terminal, decoded from the bytes it sent.
+#pragma once
+
+#include <string>
+
+namespace win32posix {
+
+struct InputEvent {
+  enum class Type { key, character, mouse };
+
+  Type type = Type::key;
+  int virtualKey = 0;       // key: VK_...
+  std::string character;    // character: one character's UTF-8 bytes
+  bool shift = false;
+  bool control = false;
+  bool alt = false;
+  int column = 0;           // mouse: the cell, from 0
+  int row = 0;
+  bool pressed = false;     // mouse: the left button went down (else up)
+
+  bool operator==(const InputEvent& other) const {
+    return type == other.type && virtualKey == other.virtualKey && character == other.character &&
+           shift == other.shift && control == other.control && alt == other.alt && column == other.column &&
+           row == other.row && pressed == other.pressed;
+  }
+};
+
+}  // namespace win32posix

@@ -1,0 +1,182 @@
+#include "platform/posix/display/TerminalDisplay.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <string>
+
+#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/CursesScreen.h"
+#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/InputDelivery.h"
+#include "platform/posix/display/TerminalRestore.h"
+#include "platform/posix/user32/WindowTable.h"
+
+namespace win32posix {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+const milliseconds frame(1000 / 30);
+// How long the terminal stays quiet after an Escape before it is the Escape key.
+const milliseconds escapeWait(30);
+// Without changes, the size is still looked at this often.
+const milliseconds idleWait(100);
+
+int waitFor(Clock::time_point until) {
+  auto left = std::chrono::duration_cast<milliseconds>(until - Clock::now()).count();
+  return left < 0 ? 0 : static_cast<int>(left);
+}
+
+// What the display thread keeps between frames.
+class Session {
+ public:
+  Session(CursesScreen& terminal, std::atomic<unsigned long long>& paintCount) : screen(terminal), painted(paintCount) {}
+
+  void begin() {
+    WindowTable::Lock lock;
+    const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
+    originalWidth = desktop.right;
+    originalHeight = desktop.bottom;
+  }
+  void end() {
+    WindowTable::Lock lock;
+    WindowTable::setScreen(lock, originalWidth, originalHeight);
+  }
+
+  void read(int input) {
+    char bytes[4096];
+    ssize_t count = ::read(input, bytes, sizeof bytes);
+    if (count <= 0) {
+      inputOpen = count < 0 && (errno == EINTR || errno == EAGAIN);
+      return;
+    }
+    lastByte = Clock::now();
+    deliver(decoder.feed(std::string(bytes, static_cast<size_t>(count))));
+  }
+
+  void flushIfQuiet() {
+    if (decoder.pending() && Clock::now() - lastByte >= escapeWait) deliver(decoder.flush());
+  }
+
+  // Repaints when something changed or the terminal was resized, no sooner than a frame after the last.
+  void frameDue() {
+    if (Clock::now() < nextFrame) return;
+    nextFrame = Clock::now() + frame;
+    bool resized = measure();
+    if (!resized && !tableChanged()) return;
+    ScreenSnapshot snapshot = ScreenSnapshot::take();
+    seen = snapshot.changeCount + 1;  // the snapshot's own lock counts once more
+    shown = CellRenderer::render(snapshot, columns, rows);
+    screen.show(shown.grid);
+    painted.fetch_add(1);
+  }
+
+  Clock::time_point wakeUp() const {
+    Clock::time_point at = Clock::now() + idleWait;
+    if (decoder.pending()) at = std::min(at, lastByte + escapeWait);
+    return std::min(at, nextFrame);
+  }
+
+  bool inputOpen = true;
+
+ private:
+  void deliver(const std::vector<InputEvent>& events) {
+    for (const InputEvent& event : events) {
+      if (event.type == InputEvent::Type::mouse) {
+        clicks.mouse(event, shown);
+      } else {
+        InputDelivery::key(event);
+      }
+    }
+  }
+
+  bool tableChanged() {
+    WindowTable::Lock lock;
+    unsigned long long now = WindowTable::changeCount(lock);
+    bool changed = now != seen;
+    seen = now + 1;
+    return changed;
+  }
+
+  bool measure() {
+    int c = 0;
+    int r = 0;
+    if (!screen.measure(&c, &r) || (c == columns && r == rows)) return false;
+    columns = c;
+    rows = r;
+    screen.resize(c, r);
+    WindowTable::Lock lock;
+    WindowTable::setScreen(lock, c * CellLayout::cellWidth, r * CellLayout::cellHeight);
+    return true;
+  }
+
+  CursesScreen& screen;
+  std::atomic<unsigned long long>& painted;
+  InputDecoder decoder;
+  InputDelivery clicks;
+  RenderedScreen shown{CellGrid(0, 0), {}};
+  int columns = 0;
+  int rows = 0;
+  unsigned long long seen = ~0ULL;
+  Clock::time_point lastByte = Clock::now();
+  Clock::time_point nextFrame = Clock::now();
+  LONG originalWidth = 0;
+  LONG originalHeight = 0;
+};
+
+}  // namespace
+
+TerminalDisplay::TerminalDisplay(int inputFd, int outputFd) : input(inputFd), output(outputFd) {}
+
+TerminalDisplay::~TerminalDisplay() {
+  stopping.store(true);
+  if (wake[1] >= 0) {
+    char byte = 0;
+    ssize_t written = write(wake[1], &byte, 1);
+    (void)written;  // a full pipe wakes the thread as well
+  }
+  if (thread.joinable()) thread.join();
+  for (int fd : wake) {
+    if (fd >= 0) ::close(fd);
+  }
+}
+
+bool TerminalDisplay::start() {
+  if (pipe2(wake, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  thread = std::thread([this] { run(); });
+  std::unique_lock<std::mutex> guard(lock);
+  started.wait(guard, [this] { return state != State::starting; });
+  return state == State::running;
+}
+
+void TerminalDisplay::run() {
+  CursesScreen screen;
+  TerminalRestore::arm(output);  // before curses, so that curses leaves the signals to us
+  bool opened = screen.open(input, output);
+  if (opened) TerminalRestore::setResetBytes(screen.resetBytes());
+  if (!opened) TerminalRestore::disarm();
+  {
+    std::lock_guard<std::mutex> guard(lock);
+    state = opened ? State::running : State::failed;
+  }
+  started.notify_all();
+  if (!opened) return;
+  Session session(screen, painted);
+  session.begin();
+  while (!stopping.load()) {
+    pollfd fds[2] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}};
+    int ready = poll(fds, 2, waitFor(session.wakeUp()));
+    if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) session.read(input);
+    session.flushIfQuiet();
+    session.frameDue();
+  }
+  session.end();
+  screen.close();
+  TerminalRestore::disarm();
+}
+
+}  // namespace win32posix

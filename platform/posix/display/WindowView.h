@@ -1,0 +1,49 @@
+// A copy of what a display back end draws of one window, taken under the
+// window table's lock so that drawing never holds it.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+namespace win32posix {
+
+class MessageQueue;
+
+struct WindowView {
+  enum class Kind { frame, button, text, edit, listBox, progress, other };
+
+  HWND handle = nullptr;
+  Kind kind = Kind::other;
+  DWORD style = 0;
+  DWORD exStyle = 0;
+  RECT rect = {0, 0, 0, 0};       // screen pixels
+  POINT clientOrigin = {0, 0};    // screen pixels
+  std::string text;
+  bool enabled = true;  // itself and every ancestor
+  bool focused = false;
+  std::vector<WindowView> children;  // bottom of the z-order first: drawn in order
+
+  // The kind's own state; only the fields of `kind` mean anything.
+  UINT check = BST_UNCHECKED;
+  bool pushed = false;
+  WORD systemIcon = 0;
+  size_t caret = 0;
+  size_t anchor = 0;
+  size_t firstVisible = 0;
+  std::vector<std::string> items;
+  int selection = -1;
+  int caretIndex = 0;
+  int topIndex = 0;
+  int low = 0;
+  int high = 100;
+  int position = 0;
+
+  // Top-level windows only.
+  bool active = false;
+  std::shared_ptr<MessageQueue> queue;
+};
+
+}  // namespace win32posix
