@@ -156,3 +156,15 @@ TEST(InputDelivery, AClickOnTheCloseBoxClosesTheWindow) {
   ASSERT_EQ(fixture.commands.size(), 1u);
   EXPECT_EQ(fixture.commands[0], static_cast<UINT>(IDCANCEL));  // the dialog's answer to WM_CLOSE
 }
+
+// Keys typed ahead, before the dialog has read the first of them, follow the
+// focus the earlier keys move: Tab then Space ticks the check box that Tab
+// reached, not whatever had the focus when the keys arrived.
+TEST(InputDelivery, KeysTypedAheadFollowTheFocus) {
+  DialogFixture fixture;
+  SetFocus(fixture.item(sourceEdit));
+  type(fixture, "\t ");
+  EXPECT_EQ(GetFocus(), fixture.item(verifyBox));
+  EXPECT_EQ(SendMessageA(fixture.item(verifyBox), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(textOf(fixture.item(sourceEdit)), "");
+}

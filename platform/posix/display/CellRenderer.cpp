@@ -1,6 +1,7 @@
 #include "platform/posix/display/CellRenderer.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "platform/posix/display/ControlPainter.h"
 #include "platform/posix/display/Utf8.h"
@@ -63,10 +64,46 @@ void caption(CellGrid& grid, const WindowView& view, const Box& box) {
   }
 }
 
+// Labels and check boxes whose text the cell grid cannot fit in their own
+// width (a proportional font needs less room) go on into the free cells to
+// their right, up to the next control on their row or the parent's edge.
+bool growsRight(const WindowView& view, const CellClip& area) {
+  if (area.height() != 1) return false;
+  DWORD type = view.style & 0x0F;
+  if (view.kind == WindowView::Kind::text) return type == SS_LEFT || type == 0x0B || type == 0x0C;
+  return view.kind == WindowView::Kind::button &&
+         (type == BS_CHECKBOX || type == BS_AUTOCHECKBOX || type == BS_3STATE || type == BS_AUTO3STATE ||
+          type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
+}
+
+int freeRightEdge(const std::vector<CellClip>& areas, size_t index, const CellClip& clip) {
+  const CellClip& own = areas[index];
+  int edge = clip.right;
+  for (size_t j = 0; j < areas.size(); ++j) {
+    const CellClip& other = areas[j];
+    bool sameRows = other.top < own.bottom && own.top < other.bottom;
+    if (j != index && sameRows && other.left >= own.right) edge = std::min(edge, other.left);
+  }
+  return std::max(edge, own.right);
+}
+
+// A single-line edit two rows high shows its text on the row its label
+// beside it takes: labels stand a couple of dialog units below the edit's
+// top, so that is the row of a point a quarter row below the edit's top.
+CellClip textRowOf(const WindowView& view, const CellClip& area, const CellLayout& layout) {
+  if (view.kind != WindowView::Kind::edit || area.height() != 2 || (view.style & ES_MULTILINE) != 0) return area;
+  int row = std::clamp(layout.row(view.rect.top + CellLayout::cellHeight / 4), area.top, area.bottom - 1);
+  return CellClip{area.left, row, area.right, row + 1};
+}
+
 void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
                   const CellClip& clip) {
-  for (const WindowView& child : parent.children) {
-    CellClip area = CellClip::of(layout, child.rect);
+  std::vector<CellClip> areas;
+  for (const WindowView& child : parent.children) areas.push_back(CellClip::of(layout, child.rect));
+  for (size_t i = 0; i < parent.children.size(); ++i) {
+    const WindowView& child = parent.children[i];
+    CellClip area = textRowOf(child, areas[i], layout);
+    if (growsRight(child, area)) area.right = freeRightEdge(areas, i, clip);
     ControlPainter::paint(screen.grid, child, area, clip);
     screen.windows.push_back(DrawnWindow{child.handle, topLevel, child.clientOrigin, child.enabled, layout});
     drawChildren(screen, child, topLevel, layout, area.within(clip));

@@ -54,11 +54,13 @@ LPARAM clientPoint(const DrawnWindow& drawn, int column, int row) {
 
 HWND InputDelivery::keyTarget() { return keyboardTarget().window; }
 
+// The keys go to the top window's thread without a window: its queue hands
+// each to the focus window of the moment it is read.
 void InputDelivery::key(const InputEvent& event) {
   Target target = keyboardTarget();
   if (target.window == nullptr) return;
   for (MSG message : KeyStrokes::of(event)) {
-    message.hwnd = target.window;
+    message.hwnd = nullptr;
     target.queue->post(message, true);
   }
 }

@@ -100,9 +100,13 @@ bool createControl(HWND dialog, const DialogTemplate& t, const DialogTemplate::I
   return true;
 }
 
+// Disabling the owner takes the focus from it; an owner that is a dialog
+// remembers which control had it first, so that the focus goes back there
+// when the owner is active again (after a message box, say).
 void disableOwner(HWND dialog, HWND owner) {
   if (owner == nullptr) return;
   DialogAccess::with(dialog, [&](DialogState& state) { state.disabledOwner = owner; });
+  DialogFocus::save(owner);
   EnableWindow(owner, FALSE);
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/posix/user32/BriefSpin.h"
+
 namespace win32posix {
 namespace {
 
@@ -21,22 +23,22 @@ bool MessageQueue::post(const MSG& message, bool input) {
     posted.push_back(Posted{stamped, input});
     changed = true;
   }
-  wake.notify_all();
+  news();
   return true;
 }
 
-bool MessageQueue::deliver(const std::shared_ptr<SentCall>& call) {
+bool MessageQueue::deliver(SentCall* call) {
   {
     std::lock_guard<std::mutex> guard(lock);
     if (closed) return false;
     sent.push_back(call);
   }
-  wake.notify_all();
+  news();
   return true;
 }
 
 void MessageQueue::close() {
-  std::deque<std::shared_ptr<SentCall>> unanswered;
+  std::deque<SentCall*> unanswered;
   {
     std::lock_guard<std::mutex> guard(lock);
     closed = true;
@@ -44,7 +46,11 @@ void MessageQueue::close() {
     posted.clear();
     timers.clear();
   }
-  for (const auto& call : unanswered) call->sender->answer(*call, 0);
+  news();
+  for (SentCall* call : unanswered) {
+    std::shared_ptr<MessageQueue> sender = call->sender;
+    sender->answer(*call, 0);
+  }
 }
 
 void MessageQueue::postQuit(int exitCode) {
@@ -54,13 +60,13 @@ void MessageQueue::postQuit(int exitCode) {
     quitCode = exitCode;
     changed = true;
   }
-  wake.notify_all();
+  news();
 }
 
-std::shared_ptr<SentCall> MessageQueue::nextSent() {
+SentCall* MessageQueue::nextSent() {
   std::lock_guard<std::mutex> guard(lock);
   if (sent.empty()) return nullptr;
-  std::shared_ptr<SentCall> call = sent.front();
+  SentCall* call = sent.front();
   sent.pop_front();
   return call;
 }
@@ -81,14 +87,22 @@ bool MessageQueue::retrieve(const MessageFilter& filter, bool remove, MSG* messa
 bool MessageQueue::retrievePosted(const MessageFilter& filter, bool remove, MSG* message) {
   // Posted messages come before input, as on Windows: the character that
   // TranslateMessage posts for a key is read before the next key.
+  // Keyboard input posted without a window goes to the window that has the
+  // focus when it is read, as on Windows: keys typed ahead follow the focus
+  // that the keys before them moved.
+  auto addressed = [&](const Posted& p) {
+    MSG m = p.message;
+    if (p.input && m.hwnd == nullptr) m.hwnd = focus != nullptr ? focus : active;
+    return m;
+  };
   auto first = [&](bool input) {
     return std::find_if(posted.begin(), posted.end(),
-                        [&](const Posted& p) { return p.input == input && filter.accepts(p.message); });
+                        [&](const Posted& p) { return p.input == input && filter.accepts(addressed(p)); });
   };
   auto it = first(false);
   if (it == posted.end()) it = first(true);
   if (it == posted.end()) return false;
-  *message = it->message;
+  *message = addressed(*it);
   if (remove) {
     messageTime = static_cast<LONG>(it->message.time);
     noteRead(*it);
@@ -124,9 +138,31 @@ void MessageQueue::noteRead(const Posted& read) {
   if ((down || up) && m.wParam < keysDown.size()) keysDown[m.wParam] = down;
 }
 
+// After the lock is released: a waiter that sees the count move takes the
+// lock at once, and would only find it still held.
+void MessageQueue::news() {
+  newsCount.fetch_add(1, std::memory_order_release);
+  wake.notify_all();
+}
+
+// Called with the lock held and the awaited thing not there; returns with
+// the lock held again, to look once more before sleeping.
+void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard) {
+  unsigned seen = newsCount.load(std::memory_order_relaxed);
+  guard.unlock();
+  BriefSpin::until([&] { return newsCount.load(std::memory_order_acquire) != seen; });
+  guard.lock();
+}
+
 void MessageQueue::waitForChange(const MessageFilter& filter) {
   std::unique_lock<std::mutex> guard(lock);
+  bool watched = false;
   while (!changed && sent.empty() && !closed) {
+    if (!watched) {
+      watched = true;
+      watchForNews(guard);
+      continue;
+    }
     bool anyTimer = false;
     Clock::time_point next{};
     if (filter.acceptsNumber(WM_TIMER)) {
@@ -154,11 +190,13 @@ void MessageQueue::purge(HWND window) {
   if (focus == window) focus = nullptr;
 }
 
-std::shared_ptr<SentCall> MessageQueue::awaitAnswer(const SentCall& call) {
+SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
   std::unique_lock<std::mutex> guard(lock);
-  wake.wait(guard, [&] { return call.answered || !sent.empty(); });
+  auto ready = [&] { return call.answered || !sent.empty(); };
+  if (!ready()) watchForNews(guard);
+  wake.wait(guard, ready);
   if (call.answered) return nullptr;
-  std::shared_ptr<SentCall> next = sent.front();
+  SentCall* next = sent.front();
   sent.pop_front();
   return next;
 }
@@ -169,7 +207,7 @@ void MessageQueue::answer(SentCall& call, LRESULT result) {
     call.result = result;
     call.answered = true;
   }
-  wake.notify_all();
+  news();
 }
 
 UINT_PTR MessageQueue::setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -22,15 +23,16 @@ class MessageQueue {
   DWORD threadId() const { return owner; }
 
   // From any thread; false once the owner thread has ended. Input messages
-  // (keys from a display back end) update the key state as they are read.
+  // (keys from a display back end) update the key state as they are read;
+  // one posted without a window goes to the focus window of the moment it is read.
   bool post(const MSG& message, bool input = false);
-  bool deliver(const std::shared_ptr<SentCall>& call);
+  bool deliver(SentCall* call);
   // The owner thread has ended: everything waiting is dropped, every sender answered with 0.
   void close();
 
   // The owner thread's side.
   void postQuit(int exitCode);
-  std::shared_ptr<SentCall> nextSent();
+  SentCall* nextSent();
   // Posted messages first, in order; then WM_QUIT; then a due timer.
   bool retrieve(const MessageFilter& filter, bool remove, MSG* message);
   // Blocks until something arrives that was not there at the last retrieve,
@@ -40,7 +42,10 @@ class MessageQueue {
 
   // A sender waiting in SendMessageA: returns null once the call is answered,
   // or a message sent to this thread meanwhile, which the sender must serve.
-  std::shared_ptr<SentCall> awaitAnswer(const SentCall& call);
+  SentCall* awaitAnswer(const SentCall& call);
+  // Called on the queue of the call's sender, by a caller that holds a
+  // reference to that queue: the sender may return, and its thread end, as
+  // soon as the answer is in.
   void answer(SentCall& call, LRESULT result);
 
   UINT_PTR setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure);
@@ -65,12 +70,18 @@ class MessageQueue {
   bool retrievePosted(const MessageFilter& filter, bool remove, MSG* message);
   bool retrieveTimer(const MessageFilter& filter, bool remove, MSG* message);
   void noteRead(const Posted& posted);
+  // Tells waiters that the queue changed; called after the change, unlocked.
+  void news();
+  void watchForNews(std::unique_lock<std::mutex>& guard);
 
   const DWORD owner;
   std::mutex lock;
   std::condition_variable wake;
   std::deque<Posted> posted;
-  std::deque<std::shared_ptr<SentCall>> sent;
+  std::deque<SentCall*> sent;
+  // Moved on by everything that may end a wait, so that a waiter can watch
+  // it for a moment without the lock before it sleeps on `wake`.
+  std::atomic<unsigned> newsCount{0};
   std::vector<QueueTimer> timers;
   bool changed = false;
   bool closed = false;

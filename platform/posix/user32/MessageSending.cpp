@@ -27,22 +27,23 @@ Target targetOf(HWND window) {
   return target;
 }
 
-void serve(const std::shared_ptr<SentCall>& call) {
-  LRESULT result = MessageDelivery::callHere(call->window, call->message, call->wParam, call->lParam);
-  call->sender->answer(*call, result);
+void serve(SentCall& call) {
+  LRESULT result = MessageDelivery::callHere(call.window, call.message, call.wParam, call.lParam);
+  std::shared_ptr<MessageQueue> sender = call.sender;  // outlives the call, which ends with the answer
+  sender->answer(call, result);
 }
 
 LRESULT sendToOtherThread(MessageQueue& receiver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  std::shared_ptr<MessageQueue> self = ThreadQueues::current();
-  auto call = std::make_shared<SentCall>();
-  call->window = window;
-  call->message = message;
-  call->wParam = wParam;
-  call->lParam = lParam;
-  call->sender = self;
-  if (!receiver.deliver(call)) return 0;  // the owner thread has ended
-  while (std::shared_ptr<SentCall> incoming = self->awaitAnswer(*call)) serve(incoming);
-  return call->result;  // answered under the sender's lock, read by the sender alone
+  SentCall call;
+  call.window = window;
+  call.message = message;
+  call.wParam = wParam;
+  call.lParam = lParam;
+  call.sender = ThreadQueues::current();
+  MessageQueue& self = *call.sender;
+  if (!receiver.deliver(&call)) return 0;  // the owner thread has ended
+  while (SentCall* incoming = self.awaitAnswer(call)) serve(*incoming);
+  return call.result;  // answered under the sender's lock, read by the sender alone
 }
 
 }  // namespace
@@ -65,8 +66,8 @@ LRESULT MessageDelivery::send(HWND window, UINT message, WPARAM wParam, LPARAM l
 
 bool MessageDelivery::serveSent(MessageQueue& queue) {
   bool any = false;
-  while (std::shared_ptr<SentCall> call = queue.nextSent()) {
-    serve(call);
+  while (SentCall* call = queue.nextSent()) {
+    serve(*call);
     any = true;
   }
   return any;

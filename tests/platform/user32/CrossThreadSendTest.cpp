@@ -5,6 +5,7 @@
 #include <atomic>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -138,6 +139,33 @@ TEST_F(CrossThreadSendTest, TwoThreadsSendingToEachOtherAtOnceBothGetAnswers) {
     EXPECT_EQ(results[0], 40);
     EXPECT_EQ(results[1], 41);
   }
+}
+
+// Senders that follow one another closely, as a worker updating a progress
+// window does, each get their own answer, and one that is sent back to while
+// it waits is served in time; a wake-up lost between them would hang here.
+TEST_F(CrossThreadSendTest, ManySendersInQuickSuccessionEachGetTheirOwnAnswers) {
+  constexpr int senders = 4;
+  constexpr int sendsEach = 2000;
+  WindowThread worker;
+  std::vector<int> wrong(senders, 0);
+  std::vector<std::thread> threads;
+  for (int k = 0; k < senders; ++k) {
+    threads.emplace_back([&, k] {
+      HWND mine = makeWindow("sender");
+      for (int i = 0; i < sendsEach; ++i) {
+        auto tag = static_cast<WPARAM>(k * sendsEach + i);
+        if (SendMessageA(worker.window, answerMessage, tag, 0) != 40 + static_cast<LRESULT>(tag)) ++wrong[k];
+        if (i % 100 == 0 && SendMessageA(worker.window, pingMessage, 0, reinterpret_cast<LPARAM>(mine)) != 70) {
+          ++wrong[k];
+        }
+      }
+      DestroyWindow(mine);
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(wrong, std::vector<int>(senders, 0));
+  EXPECT_EQ(answerCalls.load(), senders * sendsEach);
 }
 
 TEST_F(CrossThreadSendTest, AMessageForAWindowDestroyedMeanwhileReturnsZero) {

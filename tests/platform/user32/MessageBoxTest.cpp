@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/platform/user32/DialogTemplateBuilder.h"
 #include "tests/support/Wine.h"
 
 namespace {
@@ -173,3 +174,47 @@ TEST(MessageBoxTest, EscapeAndCloseDoNothingOnAYesNoBox) {
 }
 
 }  // namespace
+
+namespace {
+
+// A dialog that, once up, moves the focus to its second edit, shows a box
+// owned by itself, and notes where the focus is when the box has gone.
+struct FocusAfterBox {
+  HWND focusAfter = nullptr;
+  HWND secondEdit = nullptr;
+  int boxResult = 0;
+};
+
+INT_PTR CALLBACK focusAfterBoxProcedure(HWND dialog, UINT message, WPARAM, LPARAM lParam) {
+  if (message == WM_INITDIALOG) {
+    SetWindowLongPtrA(dialog, DWLP_USER, lParam);
+    PostMessageA(dialog, WM_APP, 0, 0);
+    return TRUE;
+  }
+  if (message != WM_APP) return FALSE;
+  auto* probe = reinterpret_cast<FocusAfterBox*>(GetWindowLongPtrA(dialog, DWLP_USER));
+  probe->secondEdit = GetDlgItem(dialog, 11);
+  SetFocus(probe->secondEdit);
+  probe->boxResult = MessageBoxA(dialog, "Look here", "Kelvane focus box", MB_OK | MB_ICONINFORMATION);
+  probe->focusAfter = GetFocus();
+  EndDialog(dialog, 0);
+  return TRUE;
+}
+
+}  // namespace
+
+// Like any dialog owner, the dialog gets its focus back where it was when the
+// box it owns goes away, not on its first control.
+TEST(MessageBoxTest, TheOwnerDialogsFocusComesBackWhereItWas) {
+  DialogTemplateBuilder form(WS_POPUP | WS_CAPTION | WS_VISIBLE | DS_MODALFRAME, 160, 60, "Owner");
+  form.control(0x80, "OK", IDOK, WS_TABSTOP | BS_DEFPUSHBUTTON, 4, 40, 40, 14)
+      .control("EDIT", "first", 10, WS_TABSTOP | WS_BORDER, 4, 4, 100, 14)
+      .control("EDIT", "second", 11, WS_TABSTOP | WS_BORDER, 4, 20, 100, 14);
+  FocusAfterBox probe;
+  Answerer answerer("Kelvane focus box", nullptr, [](HWND box) { press(box, IDOK); });
+  DialogBoxIndirectParamA(GetModuleHandleA(nullptr), form.get(), nullptr, focusAfterBoxProcedure,
+                          reinterpret_cast<LPARAM>(&probe));
+  ASSERT_TRUE(answerer.finish().found);
+  EXPECT_EQ(probe.boxResult, IDOK);
+  EXPECT_EQ(probe.focusAfter, probe.secondEdit);
+}

@@ -1,0 +1,56 @@
+// Waiting a few microseconds without sleeping. Two threads that answer each
+// other (a sender and the owner of the window it sends to) reply within
+// microseconds, while waking a thread that went to sleep on a condition
+// variable costs a futex call and a trip through the scheduler, about ten
+// times as long. So a waiter watches for its news for a moment first, and
+// sleeps only when nothing came. On a single processor the other thread
+// cannot run while this one spins, so there it sleeps at once.
+#pragma once
+
+#include <chrono>
+#include <thread>
+
+namespace win32posix {
+
+class BriefSpin {
+ public:
+  // Long enough to cover a reply from a thread that is awake, about as long
+  // as one wake-up from sleep costs, so spinning in vain at most doubles a wait.
+  static constexpr std::chrono::microseconds budget{50};
+
+  // Whether `arrived()` became true within the budget.
+  template <typename Arrived>
+  static bool until(Arrived arrived) {
+    if (!worthwhile()) return arrived();
+    auto deadline = std::chrono::steady_clock::now() + budget;
+    for (;;) {
+      for (int i = 0; i < checksPerClockRead; ++i) {
+        if (arrived()) return true;
+        pause();
+      }
+      if (std::chrono::steady_clock::now() >= deadline) return arrived();
+    }
+  }
+
+ private:
+  static constexpr int checksPerClockRead = 64;
+
+  static bool worthwhile() {
+    static const bool manyProcessors = std::thread::hardware_concurrency() > 1;
+    return manyProcessors;
+  }
+
+  // Tells the processor this is a spin loop, which frees the core's shared
+  // resources for its sibling and avoids a pipeline flush when the wait ends.
+  static void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#else
+    std::this_thread::yield();
+#endif
+  }
+};
+
+}  // namespace win32posix
