@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/display/Utf8.h"
+#include "platform/posix/user32/Utf8.h"
 
 namespace win32posix {
 

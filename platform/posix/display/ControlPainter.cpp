@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/posix/display/Utf8.h"
+#include "platform/posix/user32/Utf8.h"
 
 namespace win32posix {
 namespace {

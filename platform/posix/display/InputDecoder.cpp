@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/posix/display/Utf8.h"
+#include "platform/posix/user32/Utf8.h"
 #include "platform/win32.h"
 
 namespace win32posix {

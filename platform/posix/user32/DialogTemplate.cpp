@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "platform/posix/user32/Utf8.h"
+
 namespace win32posix {
 namespace {
 
@@ -61,24 +63,6 @@ class Reader {
     return false;
   }
 
-  static void append(std::string& out, char32_t c) {
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (c >> 18));
-      out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-
   static std::string utf8Of(const std::u16string& units) {
     std::string out;
     for (size_t i = 0; i < units.size(); ++i) {
@@ -89,7 +73,7 @@ class Reader {
       } else if (c >= 0xD800 && c < 0xE000) {
         c = 0xFFFD;  // a lone surrogate
       }
-      append(out, c);
+      Utf8::append(out, c);
     }
     return out;
   }

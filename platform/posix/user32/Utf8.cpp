@@ -1,4 +1,4 @@
-#include "platform/posix/display/Utf8.h"
+#include "platform/posix/user32/Utf8.h"
 
 namespace win32posix {
 namespace {
