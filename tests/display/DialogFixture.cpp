@@ -1,6 +1,6 @@
 #include "tests/display/DialogFixture.h"
 
-#include "platform/posix/display/Utf8.h"
+#include "platform/posix/user32/Utf8.h"
 #include "platform/posix/user32/DialogTemplateWriter.h"
 
 namespace displaytest {
