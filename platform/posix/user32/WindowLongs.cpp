@@ -18,24 +18,37 @@ bool extraRange(const WindowRecord& record, int index, size_t size) {
 }
 
 // Reads a field; false (with the last error set) when the window or the index is wrong.
-bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
-  WindowTable::Lock lock;
+// The window's record, and for a non-negative index the extra bytes it names;
+// null (with the last error set) when the window or the index is wrong.
+WindowRecord* fieldOwner(const WindowTable::Lock& lock, HWND window, int index, size_t size,
+                         unsigned char** extra) {
   WindowRecord* record = WindowTable::find(lock, window);
   if (record == nullptr) {
     SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
+    return nullptr;
   }
   if (index >= 0) {
     if (!extraRange(*record, index, size)) {
       SetLastError(ERROR_INVALID_INDEX);
-      return false;
+      return nullptr;
     }
+    *extra = &record->extraBytes[static_cast<size_t>(index)];
+  }
+  return record;
+}
+
+bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
+  WindowTable::Lock lock;
+  unsigned char* extra = nullptr;
+  WindowRecord* record = fieldOwner(lock, window, index, size, &extra);
+  if (record == nullptr) return false;
+  if (extra != nullptr) {
     if (size == sizeof(LONG)) {
       LONG small;
-      std::memcpy(&small, &record->extraBytes[static_cast<size_t>(index)], sizeof small);
+      std::memcpy(&small, extra, sizeof small);
       *value = small;
     } else {
-      std::memcpy(value, &record->extraBytes[static_cast<size_t>(index)], sizeof *value);
+      std::memcpy(value, extra, sizeof *value);
     }
     return true;
   }
@@ -70,17 +83,10 @@ bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
 // Writes a field other than the styles; returns the previous value through `previous`.
 bool writeField(HWND window, int index, size_t size, LONG_PTR value, LONG_PTR* previous) {
   WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
-  if (index >= 0) {
-    if (!extraRange(*record, index, size)) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return false;
-    }
-    unsigned char* place = &record->extraBytes[static_cast<size_t>(index)];
+  unsigned char* place = nullptr;
+  WindowRecord* record = fieldOwner(lock, window, index, size, &place);
+  if (record == nullptr) return false;
+  if (place != nullptr) {
     if (size == sizeof(LONG)) {
       LONG small = static_cast<LONG>(value), old;
       std::memcpy(&old, place, sizeof old);
