@@ -1,0 +1,229 @@
+// What a terminal costs a real job: the copy job of the program, with its
+// progress dialog shown modally, copies N small files (a thousand to a
+// folder, flattened with ".") once with no screen and once drawn
+// into a pseudo-terminal, alternating for R rounds, each into a fresh
+// destination. The medians should be within noise of each other.
+//
+//   build/native/bench/bench_copy_job [files [rounds]]
+#include <pty.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "app/CopyApp.h"
+#include "app/FolderPicker.h"
+#include "app/ProgressDialog.h"
+#include "framework/EntryPoint.h"
+#include "framework/RegistryStartUp.h"
+#include "platform/posix/display/Display.h"
+#include "platform/win32.h"
+
+// The program's static objects, in the program's order (see program/Kelvane.cpp).
+std::string browseStartPath;
+CopyApp copyApp;
+RegistryStartUp registryStartUp;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int filesPerFolder = 1000;
+
+std::string folderName(int file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "d%04d", file / filesPerFolder);
+  return name;
+}
+
+std::string fileName(int file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%07d.txt", file);
+  return name;
+}
+
+std::string contentsOf(int file) { return "small file " + std::to_string(file) + "\n"; }
+
+bool makeSources(const fs::path& source, int files) {
+  for (int i = 0; i < files; ++i) {
+    fs::path folder = source / folderName(i);
+    if (i % filesPerFolder == 0) fs::create_directories(folder);
+    std::ofstream out(folder / fileName(i), std::ios::binary);
+    out << contentsOf(i);
+    if (!out.good()) {
+      std::fprintf(stderr, "bench_copy_job: could not write %s\n", (folder / fileName(i)).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every source file, under its flattened name, with its size, and nothing else.
+bool copiedAll(const fs::path& destination, int files) {
+  std::error_code ec;
+  std::size_t entries = 0;
+  for (auto it = fs::directory_iterator(destination, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    ++entries;
+  }
+  if (ec || entries != static_cast<std::size_t>(files)) {
+    std::fprintf(stderr, "bench_copy_job: %zu entries in %s, expected %d\n", entries, destination.c_str(), files);
+    return false;
+  }
+  for (int i = 0; i < files; ++i) {
+    fs::path target = destination / (folderName(i) + "." + fileName(i));
+    if (fs::file_size(target, ec) != contentsOf(i).size() || ec) {
+      std::fprintf(stderr, "bench_copy_job: %s missing or wrong\n", target.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The job as the program runs it: settings in copyApp, the source folder as
+// current directory, the real dialog shown modally until the job ends it.
+double runJob(const std::string& source, const std::string& destination) {
+  copyApp.settings.source = source;
+  copyApp.settings.destination = destination;
+  copyApp.settings.separator = ".";
+  copyApp.settings.mask = "*";
+  copyApp.settings.deleteSources = false;
+  char previous[4096];
+  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+  if (length == 0 || length >= sizeof previous || !SetCurrentDirectoryA(source.c_str())) return -1;
+  ProgressDialog dialog(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  dialog.runModal();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCurrentDirectoryA(previous);
+  return seconds;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+class Pty {
+ public:
+  bool open() {
+    winsize size{};
+    size.ws_col = 100;
+    size.ws_row = 30;
+    if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return false;
+    // Someone has to read what the terminal is sent, or drawing would block on a full pty.
+    reader = std::thread([this] {
+      char buffer[65536];
+      for (;;) {
+        ssize_t n = read(master, buffer, sizeof buffer);
+        if (n <= 0) break;
+        bytes += static_cast<unsigned long long>(n);
+      }
+    });
+    return true;
+  }
+  // Once the display has let go of its copies, closing the slave ends the reader's read.
+  void close() {
+    if (slave >= 0) ::close(slave);
+    if (reader.joinable()) reader.join();
+    if (master >= 0) ::close(master);
+    slave = master = -1;
+  }
+
+  int master = -1;
+  int slave = -1;
+  std::atomic<unsigned long long> bytes{0};
+
+ private:
+  std::thread reader;
+};
+
+struct Results {
+  std::vector<double> headless;
+  std::vector<double> terminal;
+  unsigned long long repaints = 0;
+};
+
+// Rounds alternate, so that whatever else the machine does falls on both alike.
+bool runRounds(const fs::path& top, const std::string& source, int files, int rounds, Pty& pty, Results& results) {
+  for (int round = 0; round < rounds; ++round) {
+    for (bool terminal : {false, true}) {
+      fs::path destination = top / ("dst" + std::to_string(round) + (terminal ? "t" : "h"));
+      if (terminal && !win32posix::Display::startTerminal(pty.slave, pty.slave)) {
+        std::fprintf(stderr, "bench_copy_job: the terminal display would not start on the pty\n");
+        return false;
+      }
+      double seconds = runJob(source, destination.string());
+      if (terminal) {
+        results.repaints += win32posix::Display::repaints();
+        win32posix::Display::stop();
+      }
+      if (seconds < 0) {
+        std::fprintf(stderr, "bench_copy_job: could not enter %s\n", source.c_str());
+        return false;
+      }
+      std::printf("round %d  %-9s %.3f s\n", round + 1, terminal ? "terminal" : "headless", seconds);
+      std::fflush(stdout);
+      (terminal ? results.terminal : results.headless).push_back(seconds);
+      if (!copiedAll(destination, files)) return false;
+      // Keeps the disk to one copy at a time; outside the timing.
+      std::error_code ec;
+      fs::remove_all(destination, ec);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const int files = argc > 1 ? std::atoi(argv[1]) : 100000;
+  const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+  if (files < 1 || rounds < 1) {
+    std::fprintf(stderr, "usage: bench_copy_job [files [rounds]]\n");
+    return 2;
+  }
+  // WinMain does not run: the dialog templates are found through this executable.
+  instanceHandle = GetModuleHandleA(nullptr);
+  InitCommonControls();
+  setenv("TERM", "xterm", 0);
+
+  std::string pattern = (fs::temp_directory_path() / "kelvane-bench-XXXXXX").string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  fs::path top = pattern;
+  Pty pty;
+  Results results;
+  bool ok = pty.open();
+  if (!ok) std::perror("openpty");
+  ok = ok && makeSources(top / "src", files);
+  ok = ok && runRounds(top, top.string() + "\\src", files, rounds, pty, results);
+  pty.close();
+  std::error_code ec;
+  fs::remove_all(top, ec);
+  if (ec) std::fprintf(stderr, "bench_copy_job: could not remove %s: %s\n", top.c_str(), ec.message().c_str());
+  if (!ok) return 1;
+
+  double headless = median(results.headless);
+  double terminal = median(results.terminal);
+  double terminalTotal = 0;
+  for (double t : results.terminal) terminalTotal += t;
+  std::printf("files:     %d in %d folders, %d rounds, medians below\n", files,
+              (files + filesPerFolder - 1) / filesPerFolder, rounds);
+  std::printf("headless:  %.3f s\n", headless);
+  std::printf("terminal:  %.3f s (%.1f repaints a second, %llu bytes to the terminal in all)\n", terminal,
+              static_cast<double>(results.repaints) / terminalTotal, pty.bytes.load());
+  std::printf("ratio:     %.3f (terminal/headless)\n", terminal / headless);
+  return 0;
+}
