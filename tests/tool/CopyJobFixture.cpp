@@ -9,17 +9,8 @@
 #include "tests/support/CurrentFolder.h"
 
 void CopyJobFixture::SetUp() {
-  saved = copyApp.settings;
-  savedInstance = instanceHandle;
-  // The entry point has not run: the templates are found through the test's own module.
-  instanceHandle = GetModuleHandleA(nullptr);
   InitCommonControls();
   tree.makeFolder("src");
-}
-
-void CopyJobFixture::TearDown() {
-  copyApp.settings = saved;
-  instanceHandle = savedInstance;
 }
 
 void CopyJobFixture::settle(const std::string& destination, const std::string& separator, const std::string& mask,

@@ -10,12 +10,12 @@
 
 #include "app/CopyApp.h"
 #include "tests/support/TempTree.h"
+#include "tests/tool/ProgramState.h"
 #include "tests/tool/RecordingProgressDialog.h"
 
 class CopyJobFixture : public ::testing::Test {
  protected:
   void SetUp() override;
-  void TearDown() override;
 
   // Job settings with source tree.path("src") unless given otherwise.
   void settle(const std::string& destination, const std::string& separator, const std::string& mask = "*",
@@ -29,10 +29,7 @@ class CopyJobFixture : public ::testing::Test {
   // The target path the dialog showed for each source path it showed, in order.
   std::vector<std::pair<std::string, std::string>> shownPairs() const;
 
+  ProgramState program;
   TempTree tree;
   RecordingProgressDialog dialog;
-
- private:
-  JobSettings saved;
-  HINSTANCE savedInstance = nullptr;
 };

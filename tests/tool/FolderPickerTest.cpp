@@ -14,28 +14,20 @@
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TempTree.h"
+#include "tests/tool/ProgramState.h"
 
 namespace {
 
 class FolderPicker : public ::testing::Test {
  protected:
-  FolderPicker() : savedSettings(copyApp.settings), savedInstance(instanceHandle) {
-    instanceHandle = GetModuleHandleA(nullptr);
+  FolderPicker() {
     tree.makeFolder("first");
     tree.makeFolder("second/inner");
     copyApp.settings.source = "settings source";
     copyApp.settings.destination = "settings destination";
   }
-  ~FolderPicker() override {
-    copyApp.settings = savedSettings;
-    instanceHandle = savedInstance;
-  }
-
+  ProgramState program;
   TempTree tree;
-
- private:
-  JobSettings savedSettings;
-  HINSTANCE savedInstance;
 };
 
 WindowQuery settingsWindow() { return WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT); }

@@ -12,6 +12,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/TempTree.h"
+#include "tests/tool/ProgramState.h"
 
 namespace {
 
@@ -27,7 +28,7 @@ std::string currentDirectory() {
 // entries; the settings and the instance handle go back as they were.
 class RunSequence : public ::testing::Test {
  protected:
-  RunSequence() : savedSettings(copyApp.settings), savedInstance(instanceHandle), inTree(tree.native("")) {
+  RunSequence() : inTree(tree.native("")) {
     tree.writeFile("src/a.txt", "alpha");
     tree.writeFile("src/sub/b.txt", "beta");
     tree.writeFile("src/c.log", "not matched");
@@ -36,20 +37,15 @@ class RunSequence : public ::testing::Test {
     copyApp.settings.mask = "*.txt";
     copyApp.settings.separator = ".";
   }
-  ~RunSequence() override {
-    copyApp.settings = savedSettings;
-    instanceHandle = savedInstance;
-  }
 
   // The program's way in; its exit code.
   static int runProgram() { return WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL); }
 
+  ProgramState program;
   TempTree tree;
   std::string startFolder;
 
  private:
-  JobSettings savedSettings;
-  HINSTANCE savedInstance;
   ScopedCurrentDirectory inTree;
 };
 

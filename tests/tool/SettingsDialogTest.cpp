@@ -13,6 +13,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxView.h"
 #include "tests/support/TempTree.h"
+#include "tests/tool/ProgramState.h"
 
 namespace {
 
@@ -23,22 +24,13 @@ const char* const createQuestion = "Destination folder doesn't exist!\nDo you wa
 // settings are the application object's. Both go back as they were.
 class SettingsDialog : public ::testing::Test {
  protected:
-  SettingsDialog() : savedSettings(copyApp.settings), savedInstance(instanceHandle) {
-    instanceHandle = GetModuleHandleA(nullptr);
+  SettingsDialog() {
     tree.makeFolder("in");
     tree.makeFolder("out");
     tree.writeFile("file.txt", "not a folder");
   }
-  ~SettingsDialog() override {
-    copyApp.settings = savedSettings;
-    instanceHandle = savedInstance;
-  }
-
+  ProgramState program;
   TempTree tree;
-
- private:
-  JobSettings savedSettings;
-  HINSTANCE savedInstance;
 };
 
 // Escape, for the dialog manager of the modal loop. Only the key going down
