@@ -17,6 +17,7 @@ int PosixOnly::runInChild(const std::function<int()>&) { return -1; }
 void PosixOnly::killChildAfter(unsigned, const std::function<void()>&) {}
 bool PosixOnly::dropPrivileges() { return false; }
 bool PosixOnly::limitFileSize(unsigned long long) { return false; }
+bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
 #else
@@ -64,6 +65,8 @@ bool PosixOnly::limitFileSize(unsigned long long bytes) {
   limit.rlim_max = static_cast<rlim_t>(bytes);
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
 }
+
+bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }
 
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string& folder) {
   const char* candidate = "/dev/shm";

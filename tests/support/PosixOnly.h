@@ -29,6 +29,9 @@ class PosixOnly {
   // set it up.
   static bool limitFileSize(unsigned long long bytes);
 
+  // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
+  static bool makeFifo(const std::string& posixName);
+
   // A writable folder on another file system than `folder` (shared memory,
   // where the kernel will not copy across), or "" when there is none.
   static std::string folderOnAnotherFileSystem(const std::string& folder);

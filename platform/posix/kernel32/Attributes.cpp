@@ -26,6 +26,25 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
   return info.attributes;
 }
 
+BOOL WINAPI GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevelId, LPVOID fileInformation) {
+  if (infoLevelId != GetFileExInfoStandard || fileInformation == nullptr) return fail(ERROR_INVALID_PARAMETER);
+  if (fileName == nullptr || fileName[0] == '\0') return fail(ERROR_PATH_NOT_FOUND);
+  const std::string name = posixPath(fileName);
+  const PathAt at = PathAt::of(name);
+  FileInfo info;
+  if (at.error() != 0 || !readFileInfo(at.folder(), at.name(), info)) {
+    return fail(win32ErrorFor(at.error() != 0 ? at.error() : errno, name));
+  }
+  auto* data = static_cast<LPWIN32_FILE_ATTRIBUTE_DATA>(fileInformation);
+  data->dwFileAttributes = info.attributes;
+  data->ftCreationTime = info.creationTime;
+  data->ftLastAccessTime = info.lastAccessTime;
+  data->ftLastWriteTime = info.lastWriteTime;
+  data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+  data->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  return TRUE;
+}
+
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
   if (fileName == nullptr || fileName[0] == '\0') return fail(ERROR_PATH_NOT_FOUND);
   const std::string name = posixPath(fileName);
