@@ -203,3 +203,4 @@ TEST(CellRenderer, DrawsAMessageBoxOfAnotherThread) {
   PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
   asker.join();
 }
+

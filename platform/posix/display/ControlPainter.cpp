@@ -10,6 +10,7 @@ namespace {
 
 constexpr char32_t filled = U'\u2588';
 constexpr char32_t unfilled = U'\u2591';
+constexpr char32_t shortened = U'\u2026';  // marks a text cut short to fit its cells
 constexpr DWORD simpleStatic = 0x0B;    // SS_SIMPLE: one line, no wrapping
 constexpr DWORD noWrapStatic = 0x0C;    // SS_LEFTNOWORDWRAP
 
@@ -61,6 +62,16 @@ struct Label {
     }
     return column;
   }
+
+  // The label cut to `cells`, its last cell then showing that it was.
+  Label fitted(int cells) const {
+    if (cells <= 0 || static_cast<int>(text.size()) <= cells) return *this;
+    Label cut{text.substr(0, static_cast<size_t>(cells - 1)) + shortened, mnemonic};
+    if (cut.mnemonic != std::u32string::npos && cut.mnemonic >= static_cast<size_t>(cells - 1)) {
+      cut.mnemonic = std::u32string::npos;
+    }
+    return cut;
+  }
 };
 
 unsigned char focusMark(const WindowView& view) { return view.focused ? Cell::reverse : 0; }
@@ -90,7 +101,7 @@ void checkBox(const Pen& pen, const WindowView& view, bool radio) {
   int row = pen.middleRow();
   int column = pen.write(pen.area.left, row, checkMark(view, radio));
   pen.put(column, row, U' ');
-  Label::of(view.text, true).write(pen, column + 1, row, focusMark(view));
+  Label::of(view.text, true).fitted(pen.area.right - column - 1).write(pen, column + 1, row, focusMark(view));
 }
 
 void groupBox(const Pen& pen, const WindowView& view) {
@@ -195,7 +206,7 @@ void staticText(const Pen& pen, const WindowView& view) {
     if (type == SS_RIGHT) column += std::max(0, pen.area.width() - width);
     // A mnemonic is marked where it stands in the first line, the only place labels keep one.
     Label line{lines[i], i == 0 && label.mnemonic < lines[i].size() ? label.mnemonic : std::u32string::npos};
-    line.write(pen, column, row++, 0);
+    line.fitted(pen.area.width()).write(pen, column, row++, 0);
   }
 }
 
