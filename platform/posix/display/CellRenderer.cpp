@@ -95,6 +95,24 @@ int freeRightEdge(const std::vector<CellClip>& areas, size_t index, const CellCl
   return edge;
 }
 
+// Whether the pixels of two children leave a gap between them: the cells
+// then keep one too.
+bool apart(const WindowView& left, const WindowView& right) { return left.rect.right < right.rect.left; }
+
+// Controls set apart in the template stay apart on the screen: rounding each
+// out to the cells it touches may bring them together, so the left one gives
+// up the cells that would touch its neighbour.
+int keptApart(const WindowView& parent, const std::vector<CellClip>& areas, size_t index) {
+  const CellClip& own = areas[index];
+  int right = own.right;
+  for (size_t j = 0; j < areas.size(); ++j) {
+    const CellClip& other = areas[j];
+    if (j == index || !sameRows(own, other) || other.left <= own.left) continue;
+    if (apart(parent.children[index], parent.children[j])) right = std::min(right, other.left - 1);
+  }
+  return right;
+}
+
 // A single-line edit two rows high shows its text on the row its label
 // beside it takes: labels stand a couple of dialog units below the edit's
 // top, so that is the row of a point a quarter row below the edit's top.
@@ -112,7 +130,8 @@ std::vector<CellClip> childAreas(const WindowView& parent, const CellLayout& lay
   for (size_t i = 0; i < parent.children.size(); ++i) {
     const WindowView& child = parent.children[i];
     CellClip area = textRowOf(child, cells[i], layout);
-    if (growsRight(child, area)) area.right = std::max(freeRightEdge(cells, i, clip), area.left + 1);
+    area.right = growsRight(child, area) ? freeRightEdge(cells, i, clip) : keptApart(parent, cells, i);
+    area.right = std::max(area.right, area.left + 1);
     areas.push_back(area);
   }
   return areas;

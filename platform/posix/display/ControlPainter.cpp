@@ -80,8 +80,9 @@ void pushButton(const Pen& pen, const WindowView& view, bool isDefault) {
   pen.blank();
   int row = pen.middleRow();
   unsigned char look = focusMark(view) | (view.pushed ? Cell::reverse | Cell::bold : 0) | (isDefault ? Cell::bold : 0);
-  Label label = Label::of(view.text, true);
+  // The label stays between the brackets, shortened if it must be.
   int inner = pen.area.width() - 2;
+  Label label = Label::of(view.text, true).fitted(inner);
   int start = pen.area.left + 1 + std::max(0, (inner - static_cast<int>(label.text.size())) / 2);
   for (int c = pen.area.left; c < pen.area.right; ++c) pen.put(c, row, U' ', look);
   // The default button wears angle brackets, the others square ones.
