@@ -2,7 +2,7 @@
 
 #include "platform/posix/user32/Utf8.h"
 #include "platform/posix/user32/DialogTemplateWriter.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/DisplayChange.h"
 
 namespace displaytest {
 namespace {
@@ -64,14 +64,12 @@ ScopedScreen::ScopedScreen(int columns, int rows) {
 }
 
 ScopedScreen::~ScopedScreen() {
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowTable::setScreen(lock, before.right - before.left, before.bottom - before.top);
+  win32posix::DisplayChange::apply(before.right - before.left, before.bottom - before.top);
 }
 
 void ScopedScreen::resize(int columns, int rows) {
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowTable::setScreen(lock, columns * win32posix::CellLayout::cellWidth,
-                                     rows * win32posix::CellLayout::cellHeight);
+  win32posix::DisplayChange::apply(columns * win32posix::CellLayout::cellWidth,
+                                   rows * win32posix::CellLayout::cellHeight);
 }
 
 int rowWith(const win32posix::CellGrid& grid, const std::string& text) {

@@ -41,6 +41,15 @@ class ProgramDialog {
     ShowWindow(window, SW_SHOW);
     return win32posix::CellRenderer::render(win32posix::ScreenSnapshot::take(), terminal.columns, terminal.rows).grid;
   }
+  // The terminal changes size, and the dialog's thread reads what it was told.
+  void resize(Size size) {
+    terminal = size;
+    ScopedScreen::resize(size.columns, size.rows);
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+      if (!IsDialogMessageA(window, &message)) DispatchMessageA(&message);
+    }
+  }
   // The child whose text this is: the labels have no ids of their own.
   HWND childWithText(const std::string& text) const {
     for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -140,6 +149,57 @@ TEST(ProgramDialogLayout, EachLabelKeepsAFreeCellBeforeItsFieldAtEverySize) {
     for (const Pair& pair : pairs) {
       SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + " " + pair.label);
       expectLabelBesideItsField(size, pair);
+    }
+  }
+}
+
+// The cells of a window's frame: its corners.
+struct Frame {
+  int left = -1;
+  int top = -1;
+  int right = -1;
+  int bottom = -1;
+};
+
+Frame frameOf(const win32posix::CellGrid& grid, HWND window) {
+  Frame frame;
+  for (int row = 0; row < grid.rows(); ++row) {
+    for (int column = 0; column < grid.columns(); ++column) {
+      if (grid.at(column, row).window != window) continue;
+      char32_t glyph = grid.at(column, row).glyph;
+      if (glyph == U'\u250C') {
+        frame.left = column;
+        frame.top = row;
+      }
+      if (glyph == U'\u2518') {
+        frame.right = column;
+        frame.bottom = row;
+      }
+    }
+  }
+  return frame;
+}
+
+void expectCentred(const win32posix::CellGrid& grid, HWND window) {
+  Frame frame = frameOf(grid, window);
+  ASSERT_GE(frame.left, 0) << "no frame";
+  ASSERT_GE(frame.right, 0) << "no frame";
+  EXPECT_NEAR(frame.left, grid.columns() - 1 - frame.right, 1) << "left and right margins";
+  EXPECT_NEAR(frame.top, grid.rows() - 1 - frame.bottom, 1) << "top and bottom margins";
+}
+
+// Both dialogs are DS_CENTER. The settings dialog is made before the
+// terminal's size is known, as a program may be quicker than its display:
+// it is centred once the size is known, and again after every change.
+TEST(ProgramDialogLayout, DsCenterDialogsStayCentredOnEveryResize) {
+  const Size steps[] = {{200, 60}, {80, 24}, {100, 30}, {40, 12}, {200, 60}};
+  for (int dialogId : {IDD_SETTINGS, IDD_PROGRESS}) {
+    ProgramDialog dialog(dialogId, {1024 / 8, 768 / 16});
+    ASSERT_NE(dialog.window, nullptr);
+    for (Size size : steps) {
+      SCOPED_TRACE(std::to_string(dialogId) + " at " + std::to_string(size.columns) + " x " + std::to_string(size.rows));
+      dialog.resize(size);
+      expectCentred(dialog.show(), dialog.window);
     }
   }
 }
