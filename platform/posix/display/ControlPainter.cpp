@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/posix/user32/Utf8.h"
+#include "platform/posix/user32/WordWrap.h"
 
 namespace win32posix {
 namespace {
@@ -143,34 +144,6 @@ void button(const Pen& pen, const WindowView& view) {
   }
 }
 
-// Breaks a text into the lines a static shows: at line breaks, and between
-// words where a line would be wider than the control.
-std::vector<std::u32string> wrapped(const std::u32string& text, int width, bool wrap) {
-  std::vector<std::u32string> lines(1);
-  size_t lastBlank = std::u32string::npos;
-  for (char32_t c : text) {
-    if (c == U'\r') continue;
-    if (c == U'\n') {
-      lines.emplace_back();
-      lastBlank = std::u32string::npos;
-      continue;
-    }
-    std::u32string& line = lines.back();
-    if (wrap && width > 0 && static_cast<int>(line.size()) >= width && c != U' ') {
-      std::u32string rest;
-      if (lastBlank != std::u32string::npos) {
-        rest = line.substr(lastBlank + 1);
-        line.erase(lastBlank);
-      }
-      lines.push_back(rest);
-      lastBlank = std::u32string::npos;
-    }
-    if (c == U' ') lastBlank = lines.back().size();
-    lines.back().push_back(c);
-  }
-  return lines;
-}
-
 std::u32string iconGlyphs(WORD systemIcon) {
   switch (systemIcon) {
     case 32513:  // IDI_HAND
@@ -198,7 +171,7 @@ void staticText(const Pen& pen, const WindowView& view) {
   // A label one row high shows as much of its one line as fits: wrapped, it
   // would show only its first word.
   bool wrap = type != simpleStatic && type != noWrapStatic && pen.area.height() > 1;
-  std::vector<std::u32string> lines = wrapped(label.text, pen.area.width(), wrap);
+  std::vector<std::u32string> lines = WordWrap::lines(label.text, wrap ? pen.area.width() : 0);
   int row = pen.area.top;
   for (size_t i = 0; i < lines.size(); ++i) {
     int width = static_cast<int>(lines[i].size());
