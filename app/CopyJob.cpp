@@ -74,8 +74,7 @@ void CopyJob::run() {
   Controls controls(&dialog);
   std::size_t count = lister.files.size();
   showSetUp(controls, count);
-  createFolderChain(destinationPrefix);
-  sweepFolderOf(destinationPrefix);
+  prepareFolderOf(destinationPrefix);
   std::size_t index = 0;
   for (; index < count && !dialog.cancelRequested; ++index) copyFile(controls, index, count);
   deletions.finish();
@@ -93,6 +92,7 @@ void CopyJob::noteListing() {
     report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
   }
   targets.rememberSources(lister.files);
+  targets.nameTargetsBy([this](std::size_t index) { return targetOf(lister.files[index]); });
   if (!deleteSources) return;
   std::vector<std::string> keys;
   keys.reserve(lister.files.size());
@@ -114,27 +114,33 @@ void CopyJob::showSetUp(Controls& controls, std::size_t count) {
 // source folder again, by whatever name, can make a file its own target: it
 // already is where the job would put it, copying it would only duplicate it,
 // and deleting it would lose it.
+//
+// Whatever the file needs before its copy is done first, and then the
+// caption and both paths are shown in a row: the dialog thread, still awake
+// from the first of them, answers the others at once instead of going to
+// sleep between them and being woken again.
 void CopyJob::copyFile(Controls& controls, std::size_t index, std::size_t count) {
-  std::string relative = lister.fileAt(index);
-  std::string target = destinationPrefix + replaceAll(relative, "\\", separator);
+  const std::string& relative = lister.files[index];
+  const std::string target = targetOf(relative);
   std::string shown = sourcePrefix + relative;
-  dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(index + 1), static_cast<int>(count)).c_str());
-  controls.sourcePath.setText(shown.c_str());
-  if (createSubfolders) {
-    createFolderChain(target);
-    sweepFolderOf(target);
-  }
+  if (createSubfolders) prepareFolderOf(target);
   SourceDeletions::Copied copied{relative, shown, std::string(), FileStamp(), false, 0};
   if (deleteSources) copied.stamped = readFileStamp(relative, copied.before);
   const bool taken = targets.isTaken(target);
-  if (taken && TargetNames::sameFile(relative, target)) {
-    controls.targetPath.setText(target.c_str());
+  const bool inPlace = taken && TargetNames::sameFile(relative, target);
+  int number = 2;
+  std::string candidate = taken && !inPlace ? nextFreeNumbered(target, number) : target;
+  dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(index + 1), static_cast<int>(count)).c_str());
+  controls.sourcePath.setText(shown.c_str());
+  controls.targetPath.setText(candidate.c_str());
+  if (inPlace) {
     ++report.copied;
     if (deleteSources) deletions.inPlace(index);
-  } else if (write(controls, relative, target, taken, copied.target)) {
+  } else if (write(controls, index, target, taken, number, candidate)) {
     ++report.copied;
-    if (copied.target != target) report.renamed.push_back({shown, copied.target});
+    if (candidate != target) report.renamed.push_back({shown, candidate});
     if (deleteSources) {
+      copied.target = candidate;
       copied.size = copied.before.size;
       deletions.copied(index, std::move(copied));
     }
@@ -145,48 +151,72 @@ void CopyJob::copyFile(Controls& controls, std::size_t index, std::size_t count)
   setPosition(controls, index);
 }
 
+std::string CopyJob::targetOf(const std::string& relative) const {
+  std::string target = destinationPrefix;
+  target.reserve(destinationPrefix.size() + relative.size() * 2);
+  for (char c : relative) {
+    if (c == '\\')
+      target += separator;
+    else
+      target += c;
+  }
+  return target;
+}
+
+// A folder the job has made once is taken to stay; should a copy find it
+// gone, the chain is made again and the copy tried once more.
+bool CopyJob::write(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
+                    std::string& candidate) {
+  if (copyTo(controls, index, target, taken, number, candidate)) return true;
+  if (!createSubfolders || GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+  createFolderChain(target);
+  return copyTo(controls, index, target, taken, number, candidate);
+}
+
 // A target that existed before the job is overwritten; one this job wrote
 // itself, or one of the job's own sources under whatever name, keeps its file
 // and the copy goes to a numbered name beside it.
-bool CopyJob::write(Controls& controls, const std::string& relative, const std::string& target, bool taken,
-                    std::string& placed) {
-  if (taken) return writeNumbered(controls, relative, target, placed);
-  controls.targetPath.setText(target.c_str());
+bool CopyJob::copyTo(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
+                     std::string& candidate) {
+  const std::string& relative = lister.files[index];
+  if (taken) return writeNumbered(controls, index, relative, target, number, candidate);
   PlacedCopy copy;
   if (!copy.fill(relative, target) || !copy.place(target, true)) return false;
-  targets.remember(target);
-  placed = target;
+  targets.remember(index, target, true);
   return true;
+}
+
+std::string CopyJob::nextFreeNumbered(const std::string& target, int& number) {
+  while (TargetNames::exists(TargetNames::numbered(target, number))) ++number;
+  return TargetNames::numbered(target, number++);
 }
 
 // The job chose the name itself, so nothing under it may be replaced: an
 // existing name is skipped, and placing the copy refuses one that appears
 // meanwhile. Every skip needs an existing entry, so the search ends.
-bool CopyJob::writeNumbered(Controls& controls, const std::string& relative, const std::string& target,
-                            std::string& placed) {
-  int number = 2;
-  auto nextFree = [&]() {
-    while (TargetNames::exists(TargetNames::numbered(target, number))) ++number;
-    return TargetNames::numbered(target, number++);
-  };
-  std::string candidate = nextFree();
-  controls.targetPath.setText(candidate.c_str());
+bool CopyJob::writeNumbered(Controls& controls, std::size_t index, const std::string& relative,
+                            const std::string& target, int& number, std::string& candidate) {
   PlacedCopy copy;
   if (!copy.fill(relative, candidate)) return false;
   while (!copy.place(candidate, false)) {
     if (!meansExists(GetLastError())) return false;
-    candidate = nextFree();
+    candidate = nextFreeNumbered(target, number);
     controls.targetPath.setText(candidate.c_str());
   }
-  targets.remember(candidate);
-  placed = candidate;
+  targets.remember(index, candidate, false);
   return true;
 }
 
-void CopyJob::sweepFolderOf(const std::string& target) {
+// Each folder of the tree is made, and cleared of earlier jobs' temporaries,
+// once a job, not once a file.
+void CopyJob::prepareFolderOf(const std::string& target) {
   std::string folder = folderOf(target);
-  if (sweptFolders.insert(folder).second) PlacedCopy::removeStale(folder);
+  if (preparedFolders.count(folder) != 0) return;
+  createFolderChain(target);
+  PlacedCopy::removeStale(folder);
+  preparedFolders.insert(std::move(folder));
 }
+
 
 void CopyJob::setPosition(Controls& controls, std::size_t position) {
   SendMessageA(controls.bar.handle, PBM_SETPOS, static_cast<WPARAM>(position), 0);

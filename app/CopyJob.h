@@ -41,11 +41,16 @@ class CopyJob {
   void noteListing();
   void showSetUp(Controls& controls, std::size_t count);
   void copyFile(Controls& controls, std::size_t index, std::size_t count);
-  bool write(Controls& controls, const std::string& relative, const std::string& target, bool taken,
-             std::string& placed);
-  bool writeNumbered(Controls& controls, const std::string& relative, const std::string& target,
-                     std::string& placed);
-  void sweepFolderOf(const std::string& target);
+  std::string targetOf(const std::string& relative) const;
+  // Each puts the copy under `candidate`, or a later numbered name it moves to.
+  bool write(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
+             std::string& candidate);
+  bool copyTo(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
+              std::string& candidate);
+  bool writeNumbered(Controls& controls, std::size_t index, const std::string& relative, const std::string& target,
+                     int& number, std::string& candidate);
+  static std::string nextFreeNumbered(const std::string& target, int& number);
+  void prepareFolderOf(const std::string& target);
   static void setPosition(Controls& controls, std::size_t position);
 
   ProgressDialog& dialog;
@@ -59,6 +64,6 @@ class CopyJob {
   FileLister lister;
   TargetNames targets;
   SourceDeletions deletions;
-  // Target folders already cleared of earlier jobs' temporaries.
-  std::unordered_set<std::string> sweptFolders;
+  // Target folders made and cleared of earlier jobs' temporaries.
+  std::unordered_set<std::string> preparedFolders;
 };

@@ -9,6 +9,8 @@ namespace {
 constexpr const char* temporaryPrefix = "~kelvane-";
 constexpr const char* temporarySuffix = ".tmp";
 
+#ifdef _WIN32
+
 std::string folderOf(const std::string& path) {
   const std::size_t separator = path.find_last_of("\\/");
   return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
@@ -22,6 +24,8 @@ std::string temporaryName(const std::string& folder) {
                 counter.fetch_add(1), temporarySuffix);
   return folder + name;
 }
+
+#endif
 
 bool endsWithFolded(const char* name, const char* suffix) {
   const std::size_t length = std::strlen(name);
@@ -50,12 +54,26 @@ PlacedCopy::~PlacedCopy() {
   SetLastError(error);
 }
 
-bool PlacedCopy::fill(const std::string& source, const std::string& target) {
+#ifndef _WIN32
+
+bool PlacedCopy::fill(const std::string& from, const std::string&) {
+  source = from;
+  return true;
+}
+
+bool PlacedCopy::place(const std::string& target, bool replace) {
+  return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
+}
+
+#else
+
+bool PlacedCopy::fill(const std::string& from, const std::string& target) {
+  source = from;
   const std::string folder = folderOf(target);
   // A name another process took meanwhile is simply passed over.
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string name = temporaryName(folder);
-    if (CopyFileA(source.c_str(), name.c_str(), TRUE) != 0) {
+    if (CopyFileA(from.c_str(), name.c_str(), TRUE) != 0) {
       temporary = name;
       return true;
     }
@@ -70,6 +88,8 @@ bool PlacedCopy::place(const std::string& target, bool replace) {
   temporary.clear();
   return true;
 }
+
+#endif
 
 void PlacedCopy::removeStale(const std::string& folder) {
   WIN32_FIND_DATAA entry;

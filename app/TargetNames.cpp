@@ -13,14 +13,37 @@ void TargetNames::rememberSources(const std::vector<std::string>& names) {
 bool TargetNames::isTaken(const std::string& target) {
   FileStamp existing;
   if (!readFileStamp(target, existing)) return false;
+  if (!writtenRead) readWrittenIdentities();
   if (written.count(existing.identity) != 0) return true;
   if (!sourcesRead) readSourceIdentities();
   return sources.count(existing.identity) != 0;
 }
 
-void TargetNames::remember(const std::string& target) {
+void TargetNames::nameTargetsBy(std::function<std::string(std::size_t)> plainTarget) {
+  plainTargetOf = std::move(plainTarget);
+}
+
+void TargetNames::remember(std::size_t index, const std::string& target, bool plain) {
+  if (writtenRead) {
+    insertIdentity(target);
+  } else if (plain && plainTargetOf) {
+    writtenPlain.push_back(static_cast<std::uint32_t>(index));
+  } else {
+    writtenOther.push_back(target);
+  }
+}
+
+void TargetNames::insertIdentity(const std::string& target) {
   FileStamp stamp;
   if (readFileStamp(target, stamp)) written.insert(stamp.identity);
+}
+
+void TargetNames::readWrittenIdentities() {
+  writtenRead = true;
+  for (std::uint32_t index : writtenPlain) insertIdentity(plainTargetOf(index));
+  for (const std::string& target : writtenOther) insertIdentity(target);
+  writtenPlain = std::vector<std::uint32_t>();
+  writtenOther = std::vector<std::string>();
 }
 
 void TargetNames::readSourceIdentities() {

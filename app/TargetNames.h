@@ -8,6 +8,8 @@
 // their names, so no spelling can make a source look free.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_set>
 #include <vector>
@@ -20,10 +22,18 @@ class TargetNames {
   // are read the first time a target already exists: a job into a fresh
   // destination never needs them.
   void rememberSources(const std::vector<std::string>& sources);
+  // The plain target name of the listed file with the index.
+  void nameTargetsBy(std::function<std::string(std::size_t)> plainTarget);
   // True when the name may not be written over.
   bool isTaken(const std::string& target);
-  // Notes the file just written under the name.
-  void remember(const std::string& target);
+  // Notes the file just written for the listed file with the index, under
+  // its plain target name or another. Like the sources, the identities of
+  // what the job wrote are only read once a target already exists: until
+  // then the job has met none of its own files, and a fresh destination
+  // costs no look-up a file. A file of the job's that another program
+  // replaced before that only counts as the job's too, which makes a later
+  // file of the same name take a numbered name rather than replace it.
+  void remember(std::size_t index, const std::string& target, bool plain);
 
   // Whether the two names reach one existing file.
   static bool sameFile(const std::string& first, const std::string& second);
@@ -35,9 +45,16 @@ class TargetNames {
 
  private:
   void readSourceIdentities();
+  void readWrittenIdentities();
+  void insertIdentity(const std::string& target);
 
   const std::vector<std::string>* sourceNames = nullptr;
   bool sourcesRead = false;
+  std::function<std::string(std::size_t)> plainTargetOf;
+  // What was written while the identities were not read yet.
+  bool writtenRead = false;
+  std::vector<std::uint32_t> writtenPlain;
+  std::vector<std::string> writtenOther;
   std::unordered_set<FileIdentity, FileIdentityHash> sources;
   std::unordered_set<FileIdentity, FileIdentityHash> written;
 };

@@ -64,10 +64,11 @@ bool copiedAll(const fs::path& destination, int files) {
   return true;
 }
 
-double runJob(const std::string& source, const std::string& destination, bool deleteSources) {
+double runJob(const std::string& source, const std::string& destination, bool deleteSources,
+              const std::string& separator) {
   copyApp.settings.source = source;
   copyApp.settings.destination = destination;
-  copyApp.settings.separator = ".";
+  copyApp.settings.separator = separator;
   copyApp.settings.mask = "*";
   copyApp.settings.deleteSources = deleteSources;
   char previous[4096];

@@ -23,7 +23,8 @@ bool copiedAll(const std::filesystem::path& destination, int files);
 // The job as the program runs it: settings in copyApp, the source folder as
 // current directory, the real dialog shown modally until the job ends it.
 // Seconds from showing the dialog to its end, or -1.
-double runJob(const std::string& source, const std::string& destination, bool deleteSources);
+double runJob(const std::string& source, const std::string& destination, bool deleteSources,
+              const std::string& separator = ".");
 
 double median(std::vector<double> values);
 

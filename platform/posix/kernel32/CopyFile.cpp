@@ -9,6 +9,7 @@
 // read-only state, as on Windows) and its time of last write, and is noted in
 // the SyncLedger so that FlushFileBuffers on it is cheap after a sync.
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,21 +47,42 @@ std::string temporaryName() {
   return name;
 }
 
+// The process's file-creation mask, read once before main: nothing in this
+// program changes it, and reading it means setting it, which is no thing to
+// do while other threads create files.
+const mode_t creationMask = [] {
+  const mode_t mask = umask(0);
+  umask(mask);
+  return mask;
+}();
+
+// Where the copy goes: the folder that holds the target, as an open folder
+// and "." for a long name (see PathAt), or as its own name relative to the
+// current directory for a short one, which opens nothing; and the target's
+// name relative to that.
+struct TargetPlace {
+  int base;
+  std::string folder;
+  const char* name;
+};
+
 // The file being written, unnamed or under a temporary name, which goes again
-// unless it reached the target's name.
+// unless it reached the target's name. It is made with the source's
+// permission bits, so that the file-creation mask usually leaves nothing to
+// change afterwards.
 class CopyTarget {
  public:
-  explicit CopyTarget(const PathAt& target) : at(target) {}
+  explicit CopyTarget(const TargetPlace& target) : at(target) {}
   ~CopyTarget() {
     if (fd >= 0) close(fd);
-    if (!temporary.empty()) unlinkat(at.folder(), temporary.c_str(), 0);
+    if (!temporary.empty()) unlinkat(at.base, temporary.c_str(), 0);
   }
   CopyTarget(const CopyTarget&) = delete;
   CopyTarget& operator=(const CopyTarget&) = delete;
 
   // 0 or errno.
-  int create() {
-    fd = openat(at.folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+  int create(mode_t mode) {
+    fd = openat(at.base, at.folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     if (fd >= 0) {
       unnamed = true;
       return 0;
@@ -69,7 +91,7 @@ class CopyTarget {
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
       const std::string name = temporaryName();
-      fd = openat(at.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+      fd = openat(at.base, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd >= 0) {
         temporary = name;
         return 0;
@@ -80,34 +102,40 @@ class CopyTarget {
   }
 
   // Links the unnamed file, or renames the temporary one, to the target's
-  // name; an existing target is replaced only when `replace` is set. 0 or errno.
+  // name; an existing target is replaced only when `replace` is set. 0 or
+  // errno; after EEXIST the copy may be placed again.
   int place(bool replace) {
-    if (unnamed) return replace ? replaceWithUnnamed() : linkUnnamed(at.name());
+    if (unnamed) return replace ? replaceWithUnnamed() : linkUnnamed(at.name);
     // Closing reports the write errors that some file systems keep until then.
-    const int descriptor = fd;
-    fd = -1;
-    if (close(descriptor) != 0) return errno;
+    if (fd >= 0) {
+      const int descriptor = fd;
+      fd = -1;
+      if (close(descriptor) != 0) return errno;
+    }
     if (!replace) return renameWithoutReplacing();
-    if (renameat(at.folder(), temporary.c_str(), at.folder(), at.name()) != 0) return errno;
+    if (renameat(at.base, temporary.c_str(), at.base, at.name) != 0) return errno;
     temporary.clear();
     return 0;
   }
 
   // The placed file's state, for the SyncLedger.
   bool placedStatus(struct stat& status) const {
-    return unnamed ? fstat(fd, &status) == 0 : fstatat(at.folder(), at.name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
+    return unnamed ? fstat(fd, &status) == 0 : fstatat(at.base, at.name, &status, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
   int fd = -1;
 
  private:
+  // A temporary name beside the target, relative to the base.
+  std::string temporaryName() const { return at.folder + "/" + win32posix::temporaryName(); }
+
   // AT_EMPTY_PATH needs a capability most processes lack; the link of
   // /proc/self/fd is open to everyone.
   int linkUnnamed(const char* name) const {
-    if (linkat(fd, "", at.folder(), name, AT_EMPTY_PATH) == 0) return 0;
+    if (linkat(fd, "", at.base, name, AT_EMPTY_PATH) == 0) return 0;
     if (errno == EEXIST) return errno;
     const std::string self = "/proc/self/fd/" + std::to_string(fd);
-    return linkat(AT_FDCWD, self.c_str(), at.folder(), name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+    return linkat(AT_FDCWD, self.c_str(), at.base, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
   }
 
   int replaceWithUnnamed() {
@@ -120,7 +148,7 @@ class CopyTarget {
       temporary.clear();
       return error;
     }
-    if (renameat(at.folder(), temporary.c_str(), at.folder(), at.name()) != 0) return errno;
+    if (renameat(at.base, temporary.c_str(), at.base, at.name) != 0) return errno;
     temporary.clear();
     return 0;
   }
@@ -128,24 +156,24 @@ class CopyTarget {
   // renameat2 where the file system has it, else a hard link (the temporary
   // name then goes with the destructor). Both fail if the target appeared meanwhile.
   int renameWithoutReplacing() {
-    if (renameat2(at.folder(), temporary.c_str(), at.folder(), at.name(), RENAME_NOREPLACE) == 0) {
+    if (renameat2(at.base, temporary.c_str(), at.base, at.name, RENAME_NOREPLACE) == 0) {
       temporary.clear();
       return 0;
     }
     if (errno != EINVAL && errno != ENOSYS) return errno;
-    return linkat(at.folder(), temporary.c_str(), at.folder(), at.name(), 0) == 0 ? 0 : errno;
+    return linkat(at.base, temporary.c_str(), at.base, at.name, 0) == 0 ? 0 : errno;
   }
 
-  const PathAt& at;
+  const TargetPlace& at;
   bool unnamed = false;
   std::string temporary;
 };
 
-DWORD targetError(const PathAt& target, const struct stat& source, bool failIfExists, bool& exists) {
+// Why an existing target may not be replaced, if it may not.
+DWORD refusalOf(const TargetPlace& target, const std::string& targetName, const struct stat& source, bool& exists) {
   struct stat existing;
-  exists = fstatat(target.folder(), target.name(), &existing, 0) == 0;
-  if (!exists) return errno == ENOENT ? ERROR_SUCCESS : win32ErrorFor(errno, target.posixName());
-  if (failIfExists) return ERROR_FILE_EXISTS;
+  exists = fstatat(target.base, target.name, &existing, 0) == 0;
+  if (!exists) return errno == ENOENT ? ERROR_SUCCESS : win32ErrorFor(errno, targetName);
   // Windows cannot open the file for writing while it reads it, whichever name reached it.
   if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) return ERROR_SHARING_VIOLATION;
   // Documented: a read-only target is not replaced.
@@ -153,34 +181,37 @@ DWORD targetError(const PathAt& target, const struct stat& source, bool failIfEx
   return ERROR_SUCCESS;
 }
 
-// Copies up to this size have their write-back started at once: a move
-// flushes its copies in batches, and finds small ones already on their way
-// to the disk. Larger ones would make the copy wait for the disk.
-constexpr off_t earlyWriteBackLimit = 1 << 20;
-
 DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName) {
-  int error = kernelCopy(source, target.fd);
+  int error = kernelCopy(source, target.fd, status.st_dev);
   if (error != 0) return win32ErrorFor(error, targetName);
-  // Only starts the writing; nothing waits for it, and a failure here loses nothing.
-  if (status.st_size <= earlyWriteBackLimit) sync_file_range(target.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-  if (fchmod(target.fd, status.st_mode & 0777) != 0 || futimens(target.fd, times) != 0) {
+  const mode_t mode = status.st_mode & 0777;
+  if (((mode & ~creationMask) != mode && fchmod(target.fd, mode) != 0) || futimens(target.fd, times) != 0) {
     return win32ErrorFor(errno, targetName);
   }
   return ERROR_SUCCESS;
 }
 
-// A name that must not exist is taken directly; should another file have
-// taken it meanwhile, a copy that may replace replaces it.
-DWORD placeCopy(CopyTarget& target, const std::string& targetName, bool failIfExists, bool exists) {
-  int error = target.place(!failIfExists && exists);
-  if (error == EEXIST && !failIfExists && !exists) error = target.place(true);
+// The name is taken directly when it is free; a copy that may replace looks
+// at what is there only when it is not, and replaces it unless Windows would
+// refuse to.
+DWORD placeCopy(CopyTarget& target, const TargetPlace& at, const std::string& targetName, const struct stat& source,
+                bool failIfExists) {
+  int error = target.place(false);
+  if (error == EEXIST && !failIfExists) {
+    bool exists = false;
+    DWORD refusal = refusalOf(at, targetName, source, exists);
+    if (refusal != ERROR_SUCCESS) return refusal;
+    error = target.place(true);
+  }
   if (error == EEXIST) return ERROR_FILE_EXISTS;
   if (error != 0) return win32ErrorFor(error, targetName);
   struct stat placed;
   if (target.placedStatus(placed)) SyncLedger::recordChange(placed);
   return ERROR_SUCCESS;
 }
+
+bool endsWithSeparator(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
 DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists) {
   const PathAt sourceAt = PathAt::of(sourceName);
@@ -191,16 +222,18 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
   struct stat status;
   if (fstat(source.fd, &status) != 0) return win32ErrorFor(errno, sourceName);
   if (!S_ISREG(status.st_mode)) return ERROR_ACCESS_DENIED;
-  const PathAt targetAt = PathAt::inFolder(targetName);
+  const bool isShort = targetName.size() < PATH_MAX && !endsWithSeparator(targetName);
+  const PathAt targetAt = isShort ? PathAt::of(targetName) : PathAt::inFolder(targetName);
   if (targetAt.error() != 0) return win32ErrorFor(targetAt.error(), targetName);
-  bool exists = false;
-  DWORD error = targetError(targetAt, status, failIfExists, exists);
+  const TargetPlace place = isShort ? TargetPlace{AT_FDCWD, parentOf(targetName), targetAt.name()}
+                                    : TargetPlace{targetAt.folder(), ".", targetAt.name()};
+  // An existing target is refused before any byte is copied, as Windows does.
+  if (failIfExists && faccessat(place.base, place.name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
+  CopyTarget target(place);
+  if (int created = target.create(status.st_mode & 0777)) return win32ErrorFor(created, targetName);
+  DWORD error = fill(source.fd, status, target, targetName);
   if (error != ERROR_SUCCESS) return error;
-  CopyTarget target(targetAt);
-  if (int created = target.create()) return win32ErrorFor(created, targetName);
-  error = fill(source.fd, status, target, targetName);
-  if (error != ERROR_SUCCESS) return error;
-  return placeCopy(target, targetName, failIfExists, exists);
+  return placeCopy(target, place, targetName, status, failIfExists);
 }
 
 }  // namespace

@@ -3,9 +3,12 @@
 #include <linux/fs.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <mutex>
+#include <unordered_set>
 #include <vector>
 
 namespace win32posix {
@@ -64,13 +67,49 @@ int copyByReading(int source, int target) {
   }
 }
 
+// File systems that answered a clone within themselves with "not supported":
+// they never share blocks, so every further try would fail the same way.
+// Other failures (another file system, a file the clone cannot take) say
+// nothing about the next file and are tried again.
+class CloneRefusals {
+ public:
+  bool refuses(dev_t device) {
+    std::lock_guard<std::mutex> guard(lock);
+    return devices.count(device) != 0;
+  }
+  void note(dev_t device) {
+    std::lock_guard<std::mutex> guard(lock);
+    devices.insert(device);
+  }
+
+ private:
+  std::mutex lock;
+  std::unordered_set<dev_t> devices;
+};
+
+CloneRefusals& cloneRefusals() {
+  static CloneRefusals* instance = new CloneRefusals;  // never destroyed: copies may run during exit
+  return *instance;
+}
+
+bool sameDevice(int source, int target) {
+  struct stat from, to;
+  return fstat(source, &from) == 0 && fstat(target, &to) == 0 && from.st_dev == to.st_dev;
+}
+
+// A failed clone has written nothing, whatever its reason.
+bool cloned(int source, int target, dev_t sourceDevice) {
+  if (cloneRefusals().refuses(sourceDevice)) return false;
+  if (ioctl(target, FICLONE, source) == 0) return true;
+  if ((errno == EOPNOTSUPP || errno == ENOTTY) && sameDevice(source, target)) cloneRefusals().note(sourceDevice);
+  return false;
+}
+
 }  // namespace
 
-int kernelCopy(int source, int target) {
+int kernelCopy(int source, int target, dev_t sourceDevice) {
   static_cast<void>(fileSizeSignalIgnored);
-  // A failed clone has written nothing, whatever its reason, so any failure
-  // just moves on to the next way.
-  if (ioctl(target, FICLONE, source) == 0) return 0;
+  if (cloned(source, target, sourceDevice)) return 0;
   int error = 0;
   switch (copyInKernel(source, target, error)) {
     case Outcome::done:

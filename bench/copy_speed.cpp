@@ -1,0 +1,272 @@
+// How close the copy job comes to the speed of the file system: the real job
+// (headless, its dialog shown modally) against the least a copy must do
+// (bench/copy_floor.c) and against the usual tools, on one source tree made
+// once. Contenders take turns in a rotating order each round, each into a
+// fresh empty destination made outside the timing and removed after it; the
+// job's CPU time (every thread of this process) is set against its wall
+// time. It prints every run, the medians, and each contender's median ratio
+// of the job's time to its own in the same round.
+//
+//   build/native/bench/bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]
+//
+// flat:   files of 4 KiB (default 100,000), 1,000 to a folder, separator "."
+// tree:   the same tree, separator "/" (the tools re-create trees)
+// deep:   files (default 10,000) in 100 chains of 20 nested folders, separator "/"
+// big:    files (default 20) of 100 MiB in one folder, separator "."
+// memory: lists files (default 1,000,000) of 0 bytes with the job's lister
+//         and prints the heap it holds per listed file
+//
+// The folder (default: the temporary folder) chooses the file system.
+// BENCH_ONLY=name runs that contender alone, for a profiler.
+#include <fcntl.h>
+#include <malloc.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "app/CopyApp.h"
+#include "app/FileLister.h"
+#include "app/FolderPicker.h"
+#include "bench/BenchJob.h"
+#include "framework/EntryPoint.h"
+#include "framework/RegistryStartUp.h"
+#include "platform/win32.h"
+
+// The program's static objects, in the program's order (see program/Kelvane.cpp).
+std::string browseStartPath;
+CopyApp copyApp;
+RegistryStartUp registryStartUp;
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Scenario {
+  std::string name;
+  int files = 0;
+  std::string separator;
+};
+
+bool writeFile(const fs::path& path, std::size_t size, int seed) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::vector<char> block(std::min<std::size_t>(size, 1 << 20), static_cast<char>('a' + seed % 26));
+  std::size_t left = size;
+  bool ok = true;
+  while (ok && left > 0) {
+    const std::size_t n = std::min(left, block.size());
+    ok = write(fd, block.data(), n) == static_cast<ssize_t>(n);
+    left -= n;
+  }
+  return close(fd) == 0 && ok;
+}
+
+bool makeTree(const Scenario& scenario, const fs::path& source) {
+  std::error_code ec;
+  for (int i = 0; i < scenario.files; ++i) {
+    fs::path folder;
+    std::size_t size = 4096;
+    if (scenario.name == "deep") {
+      folder = source / ("c" + std::to_string(i / 100));
+      for (int level = 1; level < 20; ++level) folder /= "l" + std::to_string(level);
+    } else if (scenario.name == "big") {
+      folder = source / "d";
+      size = std::size_t{100} << 20;
+    } else {
+      folder = source / bench::folderName(i);
+      if (scenario.name == "memory") size = 0;
+    }
+    if (i == 0 || scenario.name != "big") fs::create_directories(folder, ec);
+    if (ec || !writeFile(folder / bench::fileName(i), size, i)) {
+      std::fprintf(stderr, "bench_copy_speed: could not write under %s\n", folder.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+std::size_t filesUnder(const fs::path& folder) {
+  std::size_t count = 0;
+  std::error_code ec;
+  for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
+       it.increment(ec)) {
+    if (it->is_regular_file()) ++count;
+  }
+  return count;
+}
+
+double cpuSeconds(int who) {
+  rusage usage{};
+  getrusage(who, &usage);
+  auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + t.tv_usec / 1e6; };
+  return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+struct Contender {
+  std::string name;
+  std::vector<std::string> command;  // empty for the job itself; "SRC" and "DST" are replaced
+  std::vector<double> seconds;
+  std::vector<double> cpu;
+};
+
+// Runs a command through sh, so that a pipeline is one contender.
+bool runCommand(const std::vector<std::string>& words, const std::string& source, const std::string& destination) {
+  std::string line;
+  for (std::string word : words) {
+    for (const char* key : {"SRC", "DST"}) {
+      std::size_t at;
+      while ((at = word.find(key)) != std::string::npos) word.replace(at, 3, key[0] == 'S' ? source : destination);
+    }
+    line += word + " ";
+  }
+  const pid_t child = fork();
+  if (child == 0) {
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+bool runOnce(Contender& contender, const Scenario& scenario, const fs::path& source, const fs::path& destination) {
+  std::error_code ec;
+  fs::create_directories(destination, ec);
+  sync();  // the previous run's write-back is not charged to this one
+  double seconds = 0;
+  double cpu = 0;
+  if (contender.command.empty()) {
+    const double before = cpuSeconds(RUSAGE_SELF);
+    seconds = bench::runJob(source.string(), destination.string(), false, scenario.separator);
+    cpu = cpuSeconds(RUSAGE_SELF) - before;
+  } else {
+    const double before = cpuSeconds(RUSAGE_CHILDREN);
+    const auto start = std::chrono::steady_clock::now();
+    if (!runCommand(contender.command, source.string(), destination.string())) seconds = -1;
+    if (seconds == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
+  }
+  const std::size_t copied = filesUnder(destination);
+  fs::remove_all(destination, ec);
+  if (seconds < 0 || copied != static_cast<std::size_t>(scenario.files)) {
+    std::fprintf(stderr, "bench_copy_speed: %s copied %zu of %d files\n", contender.name.c_str(), copied,
+                 scenario.files);
+    return false;
+  }
+  std::printf("  %-10s %8.3f s  cpu/wall %.2f\n", contender.name.c_str(), seconds, cpu / seconds);
+  std::fflush(stdout);
+  contender.seconds.push_back(seconds);
+  contender.cpu.push_back(cpu / seconds);
+  return true;
+}
+
+std::vector<Contender> contendersFor(const Scenario& scenario, const std::string& floorProgram) {
+  std::vector<Contender> all;
+  all.push_back({"job", {}, {}, {}});
+  all.push_back({"floor", {floorProgram, "SRC", "DST", scenario.separator}, {}, {}});
+  if (scenario.separator == "/") {
+    all.push_back({"cp -r", {"cp", "-r", "SRC/.", "DST/"}, {}, {}});
+    all.push_back({"cp -a", {"cp", "-a", "SRC/.", "DST/"}, {}, {}});
+    if (std::system("command -v rsync >/dev/null 2>&1") == 0) {
+      all.push_back({"rsync -a", {"rsync", "-a", "SRC/", "DST/"}, {}, {}});
+    }
+  } else if (scenario.name == "flat") {
+    // Folders arrive as empty folders beside the flattened files; only files are counted.
+    all.push_back({"tar|tar", {"tar", "-C", "SRC", "-cf", "-", ".", "|", "tar", "-C", "DST", "-xf", "-",
+                               "--transform='s,^\\./,,;s,/\\(.\\),.\\1,g'"}, {}, {}});
+  }
+  return all;
+}
+
+// BENCH_ONLY=job (or another name) keeps one contender, for profiling.
+void keepOnly(std::vector<Contender>& all) {
+  const char* only = std::getenv("BENCH_ONLY");
+  if (only == nullptr) return;
+  all.erase(std::remove_if(all.begin(), all.end(), [&](const Contender& c) { return c.name != only; }), all.end());
+}
+
+void report(const std::vector<Contender>& all) {
+  const Contender& job = all.front();  // the job, unless BENCH_ONLY left another
+  std::printf("medians over %zu rounds:\n", job.seconds.size());
+  for (const Contender& c : all) {
+    std::vector<double> ratios;
+    for (std::size_t i = 0; i < c.seconds.size(); ++i) ratios.push_back(job.seconds[i] / c.seconds[i]);
+    std::printf("  %-10s %8.3f s  cpu/wall %.2f  job/%s %.3f\n", c.name.c_str(), bench::median(c.seconds),
+                bench::median(c.cpu), c.name.c_str(), bench::median(ratios));
+  }
+}
+
+int measureMemory(const Scenario& scenario, const fs::path& source) {
+  if (!SetCurrentDirectoryA(source.c_str())) return 1;
+  malloc_trim(0);
+  const std::size_t before = mallinfo2().uordblks;
+  FileLister lister;
+  lister.list("*", true);
+  const std::size_t held = mallinfo2().uordblks - before;
+  std::printf("listed:   %zu files in %zu folders\n", lister.files.size(), lister.folders.size());
+  std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held,
+              static_cast<double>(held) / static_cast<double>(lister.files.size()));
+  return lister.files.size() == static_cast<std::size_t>(scenario.files) ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Scenario scenario;
+  scenario.name = argc > 1 ? argv[1] : "flat";
+  const int defaultFiles = scenario.name == "deep" ? 10000 : scenario.name == "big" ? 20
+                           : scenario.name == "memory" ? 1000000 : 100000;
+  scenario.files = argc > 2 ? std::atoi(argv[2]) : defaultFiles;
+  const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
+  scenario.separator = scenario.name == "tree" || scenario.name == "deep" ? "/" : ".";
+  const bool known = scenario.name == "flat" || scenario.name == "tree" || scenario.name == "deep" ||
+                     scenario.name == "big" || scenario.name == "memory";
+  if (!known || scenario.files < 1 || rounds < 1) {
+    std::fprintf(stderr, "usage: bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]\n");
+    return 2;
+  }
+  if (argc > 4) setenv("TMPDIR", argv[4], 1);
+  setenv("KELVANE_DISPLAY", "headless", 1);
+  // WinMain does not run: the dialog templates are found through this executable.
+  instanceHandle = GetModuleHandleA(nullptr);
+  InitCommonControls();
+  const std::string floorProgram = (fs::canonical("/proc/self/exe").parent_path() / "copy_floor").string();
+
+  const fs::path top = bench::makeScratchFolder("kelvane-speed-bench");
+  if (top.empty()) return 1;
+  const fs::path source = top / "src";
+  bool ok = makeTree(scenario, source);
+  int result = ok ? 0 : 1;
+  if (ok && scenario.name == "memory") {
+    result = measureMemory(scenario, source);
+  } else if (ok) {
+    std::vector<Contender> all = contendersFor(scenario, floorProgram);
+    keepOnly(all);
+    if (all.empty()) return 2;
+    std::printf("%s: %d files, separator \"%s\", %d rounds\n", scenario.name.c_str(), scenario.files,
+                scenario.separator.c_str(), rounds);
+    for (int round = 0; round < rounds && ok; ++round) {
+      std::printf("round %d\n", round + 1);
+      for (std::size_t turn = 0; turn < all.size() && ok; ++turn) {
+        Contender& c = all[(turn + static_cast<std::size_t>(round)) % all.size()];
+        ok = runOnce(c, scenario, source, top / ("dst" + std::to_string(round) + "-" + std::to_string(turn)));
+      }
+    }
+    if (ok) report(all);
+    result = ok ? 0 : 1;
+  }
+  SetCurrentDirectoryA(top.parent_path().c_str());
+  std::error_code ec;
+  fs::remove_all(top, ec);
+  return result;
+}
