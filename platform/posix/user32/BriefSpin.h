@@ -14,13 +14,20 @@ namespace win32posix {
 
 class BriefSpin {
  public:
-  // Long enough to cover a reply from a thread that is awake, about as long
-  // as one wake-up from sleep costs, so spinning in vain at most doubles a wait.
-  static constexpr std::chrono::microseconds budget{50};
+  // A sender waiting for its answer: the receiver is awake and handling the
+  // message, and replies within microseconds unless it had gone to sleep,
+  // whose wake-up this covers too.
+  static constexpr std::chrono::microseconds forAnswer{50};
+  // A thread waiting for its next message: the next one often follows at
+  // once (a job's captions and paths), but may be a whole file copy away, so
+  // the spin lasts about what waking from sleep costs here and no longer:
+  // spinning in vain then at most doubles the wait, and a thread that waits
+  // long burns little.
+  static constexpr std::chrono::microseconds forNextMessage{10};
 
   // Whether `arrived()` became true within the budget.
   template <typename Arrived>
-  static bool until(Arrived arrived) {
+  static bool until(Arrived arrived, std::chrono::microseconds budget) {
     if (!worthwhile()) return arrived();
     auto deadline = std::chrono::steady_clock::now() + budget;
     for (;;) {
@@ -33,7 +40,7 @@ class BriefSpin {
   }
 
  private:
-  static constexpr int checksPerClockRead = 64;
+  static constexpr int checksPerClockRead = 16;
 
   static bool worthwhile() {
     static const bool manyProcessors = std::thread::hardware_concurrency() > 1;

@@ -147,10 +147,10 @@ void MessageQueue::news() {
 
 // Called with the lock held and the awaited thing not there; returns with
 // the lock held again, to look once more before sleeping.
-void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard) {
+void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget) {
   unsigned seen = newsCount.load(std::memory_order_relaxed);
   guard.unlock();
-  BriefSpin::until([&] { return newsCount.load(std::memory_order_acquire) != seen; });
+  BriefSpin::until([&] { return newsCount.load(std::memory_order_acquire) != seen; }, budget);
   guard.lock();
 }
 
@@ -160,7 +160,7 @@ void MessageQueue::waitForChange(const MessageFilter& filter) {
   while (!changed && sent.empty() && !closed) {
     if (!watched) {
       watched = true;
-      watchForNews(guard);
+      watchForNews(guard, BriefSpin::forNextMessage);
       continue;
     }
     bool anyTimer = false;
@@ -193,7 +193,7 @@ void MessageQueue::purge(HWND window) {
 SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
   std::unique_lock<std::mutex> guard(lock);
   auto ready = [&] { return call.answered || !sent.empty(); };
-  if (!ready()) watchForNews(guard);
+  if (!ready()) watchForNews(guard, BriefSpin::forAnswer);
   wake.wait(guard, ready);
   if (call.answered) return nullptr;
   SentCall* next = sent.front();

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <memory>
@@ -72,7 +73,7 @@ class MessageQueue {
   void noteRead(const Posted& posted);
   // Tells waiters that the queue changed; called after the change, unlocked.
   void news();
-  void watchForNews(std::unique_lock<std::mutex>& guard);
+  void watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget);
 
   const DWORD owner;
   std::mutex lock;
