@@ -33,6 +33,10 @@ bool FileLister::list(std::string pattern, bool recursive) {
   files.clear();
   skipped.clear();
   const std::string mask = namePart(pattern);
+  if (recursive && mask == "*") {
+    collectAll(folderPart(pattern));
+    return !files.empty();
+  }
   collectFolders(pattern, recursive);
   // collectFiles never adds folders, so the list is stable while we walk it.
   for (std::size_t i = 0; i < folders.size(); ++i) {
@@ -66,6 +70,31 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;
+}
+
+// The search for "*" that finds the sub-folders finds the files as well, so
+// one search a folder does: the folder's files are taken as they come, its
+// sub-folders are walked after it, in the order found, which keeps both lists
+// as the two steps make them.
+void FileLister::collectAll(const std::string& folder) {
+  folders.push_back(folder);
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    if (!meansNothingMatched(error)) skipped.push_back({folder, error});
+    return;
+  }
+  std::vector<std::string> below;
+  do {
+    if (!isFolder(entry)) {
+      files.push_back(folder + entry.cFileName);
+    } else if (!isReparsePoint(entry) && !isDotEntry(entry.cFileName)) {
+      below.push_back(folder + entry.cFileName + "\\");
+    }
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+  for (const std::string& next : below) collectAll(next);
 }
 
 bool FileLister::collectFiles(const std::string& pattern) {

@@ -31,6 +31,8 @@ class FileLister {
   // folder could not be searched; collectFiles when nothing matched in it.
   bool collectFolders(const std::string& pattern, bool recursive);
   bool collectFiles(const std::string& pattern);
+  // Both steps at once for the mask "*", which admits every file.
+  void collectAll(const std::string& folder);
 
   // Folders in depth-first pre-order; each is empty or ends with a backslash.
   std::vector<std::string> folders;

@@ -76,6 +76,24 @@ TEST_F(FileListerTest, ListsFoldersDepthFirstAndFilesFolderByFolder) {
   EXPECT_EQ(lister.fileAt(5), lister.files[5]);
 }
 
+// "*" is listed in one search a folder; it must give exactly the lists that
+// the two steps give, order included, files between and beside folders alike.
+TEST_F(FileListerTest, EveryFileMaskGivesTheListsOfTheTwoSteps) {
+  for (const char* file : {"m.txt", "a/b.txt", "a/z/c.txt", "a/d.txt", "k/e", "k/a/f", "z.txt", "a/y/g"}) {
+    tree.writeFile(file, "x");
+  }
+  CurrentFolder inside(tree.root());
+  FileLister steps;
+  ASSERT_TRUE(steps.collectFolders("*", true));
+  for (const std::string& folder : steps.folders) steps.collectFiles(folder + "*");
+
+  EXPECT_TRUE(lister.list("*", true));
+
+  EXPECT_EQ(lister.folders, steps.folders);
+  EXPECT_EQ(lister.files, steps.files);
+  EXPECT_EQ(lister.files.size(), 8u);
+}
+
 TEST_F(FileListerTest, EmptyStartingFolderGivesOneEmptyFolderEntry) {
   CurrentFolder inside(tree.root());
   EXPECT_FALSE(lister.list("*", true));
