@@ -4,7 +4,11 @@
  * relative path becomes the name (a/b/c.txt -> a.b.c.txt); with "/" the
  * folders are made as the walk meets them. The yardstick of bench_copy_speed.
  *
- *   copy_floor source destination separator
+ * With "unnamed" as a fourth word, each copy is written into an unnamed file
+ * (O_TMPFILE) and linked to its name once complete, as the job does so that
+ * no partial file ever shows under a final name: the price of that guarantee.
+ *
+ *   copy_floor source destination separator [unnamed]
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -17,6 +21,7 @@
 #include <unistd.h>
 
 static int tree;
+static int unnamed;
 static int targetRoot;
 
 static int copyOne(int folder, const char *name, int targetFolder, const char *targetName) {
@@ -24,7 +29,8 @@ static int copyOne(int folder, const char *name, int targetFolder, const char *t
   if (in < 0) return -1;
   struct stat status;
   if (fstat(in, &status) != 0) return -1;
-  int out = openat(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+  int out = unnamed ? openat(targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, status.st_mode & 0777)
+                    : openat(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
   if (out < 0) return -1;
   for (;;) {
     ssize_t n = copy_file_range(in, NULL, out, NULL, 1 << 30, 0);
@@ -33,6 +39,7 @@ static int copyOne(int folder, const char *name, int targetFolder, const char *t
   }
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
   if (futimens(out, times) != 0) return -1;
+  if (unnamed && linkat(out, "", targetFolder, targetName, AT_EMPTY_PATH) != 0) return -1;
   close(out);
   close(in);
   return 0;
@@ -69,10 +76,11 @@ static int walk(int folder, const char *prefix, int targetFolder) {
 }
 
 int main(int argc, char **argv) {
-  if (argc != 4) {
-    fprintf(stderr, "usage: copy_floor source destination separator\n");
+  if (argc != 4 && !(argc == 5 && strcmp(argv[4], "unnamed") == 0)) {
+    fprintf(stderr, "usage: copy_floor source destination separator [unnamed]\n");
     return 2;
   }
+  unnamed = argc == 5;
   tree = strchr(argv[3], '/') != NULL;
   mkdir(argv[2], 0777);
   targetRoot = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);

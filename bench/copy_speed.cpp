@@ -4,7 +4,8 @@
 // once. Contenders take turns in a rotating order each round, each into a
 // fresh empty destination made outside the timing and removed after it; the
 // job's CPU time (every thread of this process) is set against its wall
-// time. It prints every run, the medians, and each contender's median ratio
+// time. "floor+tmp" is the floor with each copy written unnamed and linked
+// into place, the price of never showing a partial file. It prints every run, the medians, and each contender's median ratio
 // of the job's time to its own in the same round.
 //
 //   build/native/bench/bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]
@@ -174,6 +175,8 @@ std::vector<Contender> contendersFor(const Scenario& scenario, const std::string
   std::vector<Contender> all;
   all.push_back({"job", {}, {}, {}});
   all.push_back({"floor", {floorProgram, "SRC", "DST", scenario.separator}, {}, {}});
+  // The floor again, with each copy placed whole as the job places it.
+  all.push_back({"floor+tmp", {floorProgram, "SRC", "DST", scenario.separator, "unnamed"}, {}, {}});
   if (scenario.separator == "/") {
     all.push_back({"cp -r", {"cp", "-r", "SRC/.", "DST/"}, {}, {}});
     all.push_back({"cp -a", {"cp", "-a", "SRC/.", "DST/"}, {}, {}});
