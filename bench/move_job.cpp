@@ -9,6 +9,8 @@
 //
 // The folder (default: the temporary folder) chooses the file system: the
 // cost of durability shows on a disk, not on tmpfs.
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -49,6 +51,9 @@ double timedRound(const fs::path& top, int round, bool move, int files) {
   const fs::path source = top / ("src" + std::to_string(round) + (move ? "m" : "c"));
   const fs::path destination = top / ("dst" + std::to_string(round) + (move ? "m" : "c"));
   if (!bench::makeSources(source, files)) return -1;
+  // The new sources' own write-back is not charged to the move, whose first
+  // flush would otherwise wait for it.
+  sync();
   double seconds = bench::runJob(source.string(), destination.string(), move);
   if (seconds < 0 || !bench::copiedAll(destination, files) || (move && !emptied(source))) return -1;
   std::printf("round %d  %-5s %.3f s\n", round + 1, move ? "move" : "copy", seconds);
