@@ -211,11 +211,16 @@ void report(const std::vector<Contender>& all) {
 
 int measureMemory(const Scenario& scenario, const fs::path& source) {
   if (!SetCurrentDirectoryA(source.c_str())) return 1;
+  // Large blocks are mapped on their own and counted apart from the heap's.
+  auto inUse = [] {
+    const struct mallinfo2 info = mallinfo2();
+    return info.uordblks + info.hblkhd;
+  };
   malloc_trim(0);
-  const std::size_t before = mallinfo2().uordblks;
+  const std::size_t before = inUse();
   FileLister lister;
   lister.list("*", true);
-  const std::size_t held = mallinfo2().uordblks - before;
+  const std::size_t held = inUse() - before;
   std::printf("listed:   %zu files in %zu folders\n", lister.files.size(), lister.folders.size());
   std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held,
               static_cast<double>(held) / static_cast<double>(lister.files.size()));
@@ -255,9 +260,10 @@ int main(int argc, char** argv) {
   } else if (ok) {
     std::vector<Contender> all = contendersFor(scenario, floorProgram);
     keepOnly(all);
-    if (all.empty()) return 2;
+    ok = !all.empty();
     std::printf("%s: %d files, separator \"%s\", %d rounds\n", scenario.name.c_str(), scenario.files,
                 scenario.separator.c_str(), rounds);
+    if (!ok) std::fprintf(stderr, "bench_copy_speed: BENCH_ONLY names no contender\n");
     for (int round = 0; round < rounds && ok; ++round) {
       std::printf("round %d\n", round + 1);
       for (std::size_t turn = 0; turn < all.size() && ok; ++turn) {
