@@ -2,12 +2,16 @@
 
 #ifndef _WIN32
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
-#include <time.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
+
+#include <cstdio>
 #endif
 
 #ifdef _WIN32
@@ -17,6 +21,7 @@ int PosixOnly::runInChild(const std::function<int()>&) { return -1; }
 void PosixOnly::killChildAfter(unsigned, const std::function<void()>&) {}
 bool PosixOnly::dropPrivileges() { return false; }
 bool PosixOnly::limitFileSize(unsigned long long) { return false; }
+bool PosixOnly::bindMount(const std::string&, const std::string&) { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -64,6 +69,33 @@ bool PosixOnly::limitFileSize(unsigned long long bytes) {
   limit.rlim_cur = static_cast<rlim_t>(bytes);
   limit.rlim_max = static_cast<rlim_t>(bytes);
   return setrlimit(RLIMIT_FSIZE, &limit) == 0;
+}
+
+namespace {
+
+bool writeText(const char* file, const std::string& text) {
+  FILE* out = std::fopen(file, "w");
+  if (out == nullptr) return false;
+  const bool written = std::fputs(text.c_str(), out) >= 0;
+  return std::fclose(out) == 0 && written;
+}
+
+// Root of a new user namespace, mapped to who we are outside it.
+bool becomeRootInOwnNamespace() {
+  const uid_t uid = geteuid();
+  const gid_t gid = getegid();
+  return unshare(CLONE_NEWUSER | CLONE_NEWNS) == 0 && writeText("/proc/self/setgroups", "deny") &&
+         writeText("/proc/self/uid_map", "0 " + std::to_string(uid) + " 1") &&
+         writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
+}
+
+}  // namespace
+
+bool PosixOnly::bindMount(const std::string& from, const std::string& onto) {
+  const bool entered = geteuid() == 0 ? unshare(CLONE_NEWNS) == 0 : becomeRootInOwnNamespace();
+  // Private, so that nothing mounted here shows outside the child.
+  return entered && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+         mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
 }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }

@@ -29,6 +29,11 @@ class PosixOnly {
   // set it up.
   static bool limitFileSize(unsigned long long bytes);
 
+  // In a child: enters a mount namespace of its own (and a user namespace
+  // first when not root) and mounts the folder `from` on the folder `onto`.
+  // False where the system permits neither.
+  static bool bindMount(const std::string& from, const std::string& onto);
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 
