@@ -21,7 +21,8 @@ int PosixOnly::runInChild(const std::function<int()>&) { return -1; }
 void PosixOnly::killChildAfter(unsigned, const std::function<void()>&) {}
 bool PosixOnly::dropPrivileges() { return false; }
 bool PosixOnly::limitFileSize(unsigned long long) { return false; }
-bool PosixOnly::bindMount(const std::string&, const std::string&) { return false; }
+bool PosixOnly::bindMount(const std::string&, const std::string&, bool) { return false; }
+bool PosixOnly::mountSmallFileSystem(const std::string&, unsigned long long) { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -89,13 +90,22 @@ bool becomeRootInOwnNamespace() {
          writeText("/proc/self/gid_map", "0 " + std::to_string(gid) + " 1");
 }
 
+// Private, so that nothing mounted here shows outside the child.
+bool enterOwnMountNamespace() {
+  const bool entered = geteuid() == 0 ? unshare(CLONE_NEWNS) == 0 : becomeRootInOwnNamespace();
+  return entered && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0;
+}
+
 }  // namespace
 
-bool PosixOnly::bindMount(const std::string& from, const std::string& onto) {
-  const bool entered = geteuid() == 0 ? unshare(CLONE_NEWNS) == 0 : becomeRootInOwnNamespace();
-  // Private, so that nothing mounted here shows outside the child.
-  return entered && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-         mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) == 0;
+bool PosixOnly::bindMount(const std::string& from, const std::string& onto, bool readOnly) {
+  if (!enterOwnMountNamespace() || mount(from.c_str(), onto.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
+  return !readOnly || mount(nullptr, onto.c_str(), nullptr, MS_BIND | MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+}
+
+bool PosixOnly::mountSmallFileSystem(const std::string& onto, unsigned long long bytes) {
+  const std::string options = "size=" + std::to_string(bytes);
+  return enterOwnMountNamespace() && mount("tmpfs", onto.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }

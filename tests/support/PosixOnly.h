@@ -30,9 +30,13 @@ class PosixOnly {
   static bool limitFileSize(unsigned long long bytes);
 
   // In a child: enters a mount namespace of its own (and a user namespace
-  // first when not root) and mounts the folder `from` on the folder `onto`.
-  // False where the system permits neither.
-  static bool bindMount(const std::string& from, const std::string& onto);
+  // first when not root) and mounts the folder `from` on the folder `onto`,
+  // read-only when asked. False where the system permits neither.
+  static bool bindMount(const std::string& from, const std::string& onto, bool readOnly = false);
+
+  // In a child, as bindMount: mounts an empty file system of `bytes` bytes on
+  // the folder `onto`.
+  static bool mountSmallFileSystem(const std::string& onto, unsigned long long bytes);
 
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
