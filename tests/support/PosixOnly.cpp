@@ -1,16 +1,23 @@
 #include "tests/support/PosixOnly.h"
 
 #ifndef _WIN32
+#include <fcntl.h>
 #include <grp.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
 #include <cstdio>
 #endif
 
@@ -23,6 +30,7 @@ bool PosixOnly::dropPrivileges() { return false; }
 bool PosixOnly::limitFileSize(unsigned long long) { return false; }
 bool PosixOnly::bindMount(const std::string&, const std::string&, bool) { return false; }
 bool PosixOnly::mountSmallFileSystem(const std::string&, unsigned long long) { return false; }
+bool PosixOnly::refuseUnnamedFiles() { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -106,6 +114,24 @@ bool PosixOnly::bindMount(const std::string& from, const std::string& onto, bool
 bool PosixOnly::mountSmallFileSystem(const std::string& onto, unsigned long long bytes) {
   const std::string options = "size=" + std::to_string(bytes);
   return enterOwnMountNamespace() && mount("tmpfs", onto.c_str(), "tmpfs", 0, options.c_str()) == 0;
+}
+
+// A seccomp filter: openat with O_TMPFILE among its flags fails, every other
+// call passes. O_TMPFILE includes O_DIRECTORY; the filter tests only its own bit.
+bool PosixOnly::refuseUnnamedFiles() {
+  const unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
+  struct sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpfileBit, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+  };
+  struct sock_fprog filter;
+  filter.len = static_cast<unsigned short>(sizeof program / sizeof program[0]);
+  filter.filter = program;
+  return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }

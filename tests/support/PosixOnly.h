@@ -38,6 +38,10 @@ class PosixOnly {
   // the folder `onto`.
   static bool mountSmallFileSystem(const std::string& onto, unsigned long long bytes);
 
+  // In a child: from now on the kernel refuses to make unnamed files
+  // (O_TMPFILE fails with EOPNOTSUPP), as some file systems do.
+  static bool refuseUnnamedFiles();
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 
