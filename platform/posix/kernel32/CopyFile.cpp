@@ -42,7 +42,7 @@ class OpenFile {
 std::string temporaryName() {
   static std::atomic<unsigned long long> counter{std::random_device()()};
   char name[32];
-  std::snprintf(name, sizeof name, ".~copy-%012llx", (counter.fetch_add(0x9E3779B97F4Aull)) & 0xFFFFFFFFFFFFull);
+  std::snprintf(name, sizeof name, ".~copy-%012llx", counter.fetch_add(0x9E3779B97F4Aull) & 0xFFFFFFFFFFFFull);
   return name;
 }
 
