@@ -18,6 +18,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #endif
 
@@ -31,6 +32,7 @@ bool PosixOnly::limitFileSize(unsigned long long) { return false; }
 bool PosixOnly::bindMount(const std::string&, const std::string&, bool) { return false; }
 bool PosixOnly::mountSmallFileSystem(const std::string&, unsigned long long) { return false; }
 bool PosixOnly::refuseUnnamedFiles() { return false; }
+bool PosixOnly::refuseLinkingByDescriptor() { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -116,16 +118,18 @@ bool PosixOnly::mountSmallFileSystem(const std::string& onto, unsigned long long
   return enterOwnMountNamespace() && mount("tmpfs", onto.c_str(), "tmpfs", 0, options.c_str()) == 0;
 }
 
-// A seccomp filter: openat with O_TMPFILE among its flags fails, every other
-// call passes. O_TMPFILE includes O_DIRECTORY; the filter tests only its own bit.
-bool PosixOnly::refuseUnnamedFiles() {
-  const unsigned tmpfileBit = O_TMPFILE & ~O_DIRECTORY;
+namespace {
+
+// A seccomp filter: the system call `number` fails with `error` when its
+// argument `argument` has any of `bits` set; every other call passes.
+bool refuseCall(long number, int argument, unsigned bits, int error) {
   struct sock_filter program[] = {
       BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, nr)),
-      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_openat, 0, 3),
-      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(struct seccomp_data, args[2])),
-      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, tmpfileBit, 0, 1),
-      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EOPNOTSUPP),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, static_cast<unsigned>(number), 0, 3),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS,
+               static_cast<unsigned>(offsetof(struct seccomp_data, args) + sizeof(std::uint64_t) * argument)),
+      BPF_JUMP(BPF_JMP | BPF_JSET | BPF_K, bits, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | static_cast<unsigned>(error)),
       BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
   };
   struct sock_fprog filter;
@@ -133,6 +137,13 @@ bool PosixOnly::refuseUnnamedFiles() {
   filter.filter = program;
   return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 && prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
 }
+
+}  // namespace
+
+// O_TMPFILE includes O_DIRECTORY; the filter tests only its own bit.
+bool PosixOnly::refuseUnnamedFiles() { return refuseCall(SYS_openat, 2, O_TMPFILE & ~O_DIRECTORY, EOPNOTSUPP); }
+
+bool PosixOnly::refuseLinkingByDescriptor() { return refuseCall(SYS_linkat, 4, AT_EMPTY_PATH, ENOENT); }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }
 

@@ -42,6 +42,11 @@ class PosixOnly {
   // (O_TMPFILE fails with EOPNOTSUPP), as some file systems do.
   static bool refuseUnnamedFiles();
 
+  // In a child: from now on the kernel refuses to link a file by its
+  // descriptor alone (linkat with AT_EMPTY_PATH fails with ENOENT), as kernels
+  // before 6.10 do for a process without CAP_DAC_READ_SEARCH.
+  static bool refuseLinkingByDescriptor();
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 

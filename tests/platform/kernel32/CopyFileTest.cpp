@@ -289,6 +289,27 @@ TEST(FileCopy, WorksForAnUnprivilegedUser) {
   EXPECT_EQ(tree.listFolder("open"), (Names{"fresh.txt", "target.txt"}));
 }
 
+// Where the kernel will not link a file by its descriptor, the copy links
+// its unnamed file through /proc/self/fd.
+TEST(FileCopy, LinksThroughProcWhereLinkingByDescriptorIsRefused) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "unnamed files are a POSIX matter";
+  TempTree tree;
+  tree.writeFile("source.txt", "new");
+  tree.writeFile("target.txt", "old");
+  const std::string source = tree.path("source.txt");
+  const std::string target = tree.path("target.txt");
+  const std::string fresh = tree.path("fresh.txt");
+  int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::refuseLinkingByDescriptor()) return 200;
+    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
+    return CopyFileA(source.c_str(), fresh.c_str(), TRUE) ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.readFile("target.txt"), "new");
+  EXPECT_EQ(tree.readFile("fresh.txt"), "new");
+  EXPECT_EQ(tree.listFolder(""), (Names{"fresh.txt", "source.txt", "target.txt"}));
+}
+
 // Killed at any moment, a copy leaves either no target or the whole one, and
 // no other name: the data goes into an unnamed file until it is complete.
 TEST(FileCopy, KilledAtAnyMomentLeavesNoPartialFile) {

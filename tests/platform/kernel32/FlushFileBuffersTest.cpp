@@ -168,6 +168,25 @@ TEST(FlushLedger, ACopyAfterTheSyncNeedsItsOwn) {
   EXPECT_EQ(syncs() - before, 1u);
 }
 
+// The ledger keeps the newest 65536 files; one pushed out by newer ones costs
+// a real sync again, and is never taken for durable when it is not known.
+TEST(FlushLedger, ForgetsTheOldestFilesBeyondItsBound) {
+  TempTree tree;
+  tree.writeFile("source.txt", "s");
+  ASSERT_TRUE(CopyFileA(tree.path("source.txt").c_str(), tree.path("copy.txt").c_str(), FALSE));
+  DWORD error = ERROR_SUCCESS;
+  ASSERT_TRUE(flush(tree.path("copy.txt"), error)) << error;
+  struct stat other {};
+  other.st_dev = static_cast<dev_t>(-1);  // no real device: these records only take room
+  for (ino_t inode = 1; inode <= 65536; ++inode) {
+    other.st_ino = inode;
+    win32posix::SyncLedger::recordChange(other);
+  }
+  const unsigned long long before = syncs();
+  ASSERT_TRUE(flush(tree.path("copy.txt"), error)) << error;
+  EXPECT_EQ(syncs() - before, 1u);
+}
+
 #endif
 
 }  // namespace
