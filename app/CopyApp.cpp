@@ -29,21 +29,19 @@ bool resolveDestination(JobSettings& job) {
   return true;
 }
 
+}  // namespace
+
 // The job lists and copies relative to the current directory, so it runs only
 // inside the source folder, never against the folder that happens to be current.
-void runJobInSource(const JobSettings& job) {
+bool CopyApp::runJob() {
   char savedDirectory[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, savedDirectory);
-  if (!SetCurrentDirectoryA(job.source.c_str())) {
-    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
+  if (!SetCurrentDirectoryA(settings.source.c_str())) return false;
   ProgressDialog progress(GetDesktopWindow());
   progress.runModal();
   SetCurrentDirectoryA(savedDirectory);
+  return true;
 }
-
-}  // namespace
 
 // The whole working life of the process: the settings, then the job. It
 // returns false, so the process ends without entering the message loop.
@@ -53,7 +51,9 @@ bool CopyApp::initInstance() {
   // Only a confirmed dialog starts a job: one that could not be shown (-1)
   // has checked nothing.
   if (settingsDialog.runModal() != IDOK) return false;
-  if (resolveDestination(settings)) runJobInSource(settings);
+  if (resolveDestination(settings) && !runJob()) {
+    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
+  }
   return false;
 }
 
