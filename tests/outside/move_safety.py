@@ -155,11 +155,6 @@ class Job:
         sep = "/" if ("/" in self.separator or "\\" in self.separator) else self.separator
         return f"{self.landing}/{relative.replace(chr(92), sep)}"
 
-    def argv(self, runner):
-        args = [runner]
-        if self.delete:
-            args.append("--delete")
-        return args + ["--mask", self.mask, "--separator", self.separator, self.source, self.destination]
 
 
 def originals_of(job, before, unreachable=()):
@@ -204,7 +199,7 @@ def copy_of(job, original, after):
     return None
 
 
-def check_invariant(job, before, after, originals):
+def check_invariant(job, before, after, originals, temporaries_allowed=False):
     problems = []
     for original in originals:
         if not at_source(original, after) and copy_of(job, original, after) is None:
@@ -222,7 +217,8 @@ def check_invariant(job, before, after, originals):
         name = path.rsplit("/", 1)[-1]
         old = before.get(path)
         if TEMPORARY.match(name):
-            problems.append(f"temporary left: {path}")
+            if not (temporaries_allowed and name.startswith("~kelvane-")):
+                problems.append(f"temporary left: {path}")
             continue
         if entry.kind == "file":
             if old is not None and old == entry:
@@ -269,6 +265,29 @@ def check_complete(job, after, originals, optional=()):
 
 # ------------------------------------------------------------------ running
 
+class Runner:
+    """job_runner: natively, or the Windows build through Wine, which is
+    given the folders as Windows paths on Z:."""
+
+    def __init__(self, path, wine=None):
+        self.path, self.wine = path, wine
+
+    def folder(self, path):
+        return "Z:" + path.replace("/", "\\") if self.wine else path
+
+    def argv(self, job):
+        args = ([self.wine] if self.wine else []) + [self.path]
+        if job.delete:
+            args.append("--delete")
+        return args + ["--mask", job.mask, "--separator", job.separator,
+                       self.folder(job.source), self.folder(job.destination)]
+
+    # Without O_TMPFILE a copy is written under a temporary name first, which
+    # a kill leaves behind until the next job removes it.
+    def kill_leaves_temporaries(self):
+        return self.wine is not None
+
+
 def environment():
     env = dict(os.environ)
     env["KELVANE_DISPLAY"] = "headless"
@@ -277,7 +296,7 @@ def environment():
 
 def run_job(runner, job, timeout=60, wrap=(), preexec=None):
     started = time.monotonic()
-    done = subprocess.run(list(wrap) + job.argv(runner), env=environment(), capture_output=True,
+    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(), capture_output=True,
                           timeout=timeout, preexec_fn=preexec)
     return done, time.monotonic() - started
 
@@ -525,36 +544,35 @@ def collision_tree(src, rng, small, large):
         write(f"{src}/big/part{i}.bin", rng.randbytes(rng.randrange(2, 5) << 20))
 
 
-def kill_round(runner, scratch, rng, delete, calibration):
+def kill_round(runner, scratch, rng, delete, moment, files):
     top = tempfile.mkdtemp(prefix="kill-", dir=scratch)
     try:
-        collision_tree(f"{top}/src", rng, 300, 3)
+        collision_tree(f"{top}/src", rng, files, 3)
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
         before = snapshot(top)
         originals = originals_of(job, before)
-        delay = rng.uniform(0, calibration * 1.1)
-        process = subprocess.Popen(job.argv(runner), env=environment(), stdout=subprocess.DEVNULL,
+        process = subprocess.Popen(runner.argv(job), env=environment(), stdout=subprocess.DEVNULL,
                                    stderr=subprocess.PIPE)
-        time.sleep(delay)
+        time.sleep(moment)
         process.send_signal(signal.SIGKILL)
         process.communicate(timeout=60)
         middle = snapshot(top)
-        fail_on(check_invariant(job, before, middle, originals), f"after SIGKILL at {delay:.3f} s")
+        fail_on(check_invariant(job, before, middle, originals, runner.kill_leaves_temporaries()),
+                f"after SIGKILL at {moment:.3f} s")
         done, _ = run_job(runner, job)
         expect_exit_zero(done)
         after = snapshot(top)
-        fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {delay:.3f} s)")
-        fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {delay:.3f} s)")
-        return delay
+        fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
+        fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
     finally:
         remove_tree(top)
 
 
-def calibrate(runner, scratch, rng):
+def calibrate(runner, scratch, rng, files):
     """How long one whole move of the kill tree takes here."""
     top = tempfile.mkdtemp(prefix="calibrate-", dir=scratch)
     try:
-        collision_tree(f"{top}/src", rng, 300, 3)
+        collision_tree(f"{top}/src", rng, files, 3)
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
         done, seconds = run_job(runner, job)
         expect_exit_zero(done)
@@ -709,10 +727,17 @@ def check_order(job, before, after, originals, log):
 
 def group_trees(runner, scratch, report):
     for case in CASES:
-        report.case(case.name, lambda case=case: run_tree_case(runner, scratch, case))
+        if runner.wine and case.windows:
+            report.case(case.name, lambda case=case: skip(f"not on Windows: {case.windows}"))
+        else:
+            report.case(case.name, lambda case=case: run_tree_case(runner, scratch, case))
 
 
-def group_kill(runner, scratch, report, rounds):
+def skip(why):
+    raise Skip(why)
+
+
+def group_kill(runner, scratch, report, rounds, files):
     seed = int(os.environ.get("KELVANE_KILL_SEED", random.SystemRandom().randrange(1 << 32)))
     print(f"kill test on {scratch}: seed {seed} (KELVANE_KILL_SEED={seed} replays it)", flush=True)
     rng = random.Random(seed)
@@ -721,12 +746,24 @@ def group_kill(runner, scratch, report, rounds):
     def rounds_of(delete, count):
         def body():
             if not calibration:
-                calibration.append(calibrate(runner, scratch, rng))
+                calibration.append(calibrate(runner, scratch, rng, files))
                 print(f"a whole move takes {calibration[0]:.3f} s here", flush=True)
+            # One kill in each slice of the job's time, somewhere random in it,
+            # so that the rounds together reach every stage of the job.
+            # Every round runs, so that one fault does not hide another.
+            failures = []
             for i in range(count):
-                delay = kill_round(runner, scratch, rng, delete, calibration[0])
-                print(f"  {'move' if delete else 'copy'} round {i + 1}: killed at {delay:.3f} s, invariant held",
+                moment = (i + rng.random()) / count * calibration[0] * 1.1
+                try:
+                    kill_round(runner, scratch, rng, delete, moment, files)
+                    outcome = "invariant held"
+                except Failed as why:
+                    failures.append(f"round {i + 1} {why}")
+                    outcome = "FAILED"
+                print(f"  {'move' if delete else 'copy'} round {i + 1}: killed at {moment:.3f} s, {outcome}",
                       flush=True)
+            if failures:
+                raise Failed(f"{len(failures)} of {count} rounds broke the invariant:\n" + "\n".join(failures))
         return body
     report.case(f"SIGKILL during a move, then the move again (seed {seed})", rounds_of(True, rounds))
     report.case(f"SIGKILL during a copy, then the copy again (seed {seed})", rounds_of(False, max(3, rounds // 4)))
@@ -801,7 +838,7 @@ def group_limits(runner, scratch, report):
             script = ('mount -t tmpfs -o size=512k tmpfs "$1" && "$3" --delete --mask "*" --separator . "$4" "$1"; '
                       'rc=$?; cp -a "$1"/. "$2"/ && exit $rc')
             done = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
-                                   runner, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
+                                   runner.path, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
             expect_exit_zero(done)
             after = snapshot(top)
             fail_on(check_invariant(job, before, after, originals), "invariant broken")
@@ -859,11 +896,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("group", choices=["trees", "kill", "order", "limits"])
     parser.add_argument("--runner", required=True, help="the job_runner executable")
+    parser.add_argument("--wine", help="runs the runner through this (the Windows build)")
     parser.add_argument("--scratch", help="the folder to make the trees in (default: the system's)")
     parser.add_argument("--rounds", type=int, default=36, help="kill rounds of the move")
+    parser.add_argument("--files", type=int, default=300, help="small files of the kill tree")
     parser.add_argument("--report", help="where to write the JUnit report")
     args = parser.parse_args()
-    runner = os.path.abspath(args.runner)
+    runner = Runner(os.path.abspath(args.runner), args.wine)
+    if runner.wine and args.group in ("order", "limits"):
+        parser.error("the order of calls and the limits are the native build's")
     scratch = os.path.abspath(args.scratch or tempfile.gettempdir())
     os.makedirs(scratch, exist_ok=True)
     scratch = tempfile.mkdtemp(prefix="kelvane-outside-", dir=scratch)
@@ -873,7 +914,7 @@ def main():
         if args.group == "trees":
             group_trees(runner, scratch, report)
         elif args.group == "kill":
-            group_kill(runner, scratch, report, args.rounds)
+            group_kill(runner, scratch, report, args.rounds, args.files)
         elif args.group == "order":
             group_order(runner, scratch, report)
         else:
