@@ -29,19 +29,21 @@ bool resolveDestination(JobSettings& job) {
   return true;
 }
 
-}  // namespace
-
 // The job lists and copies relative to the current directory, so it runs only
 // inside the source folder, never against the folder that happens to be current.
-bool CopyApp::runJob() {
+void runJobInSource(const JobSettings& job) {
   char savedDirectory[MAX_PATH] = {};
   GetCurrentDirectoryA(MAX_PATH, savedDirectory);
-  if (!SetCurrentDirectoryA(settings.source.c_str())) return false;
+  if (!SetCurrentDirectoryA(job.source.c_str())) {
+    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
+    return;
+  }
   ProgressDialog progress(GetDesktopWindow());
   progress.runModal();
   SetCurrentDirectoryA(savedDirectory);
-  return true;
 }
+
+}  // namespace
 
 // The whole working life of the process: the settings, then the job. It
 // returns false, so the process ends without entering the message loop.
@@ -51,9 +53,7 @@ bool CopyApp::initInstance() {
   // Only a confirmed dialog starts a job: one that could not be shown (-1)
   // has checked nothing.
   if (settingsDialog.runModal() != IDOK) return false;
-  if (resolveDestination(settings) && !runJob()) {
-    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
-  }
+  if (resolveDestination(settings)) runJobInSource(settings);
   return false;
 }
 

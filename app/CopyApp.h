@@ -14,11 +14,6 @@ class CopyApp : public AppBase {
 
   bool initInstance() override;
 
-  // Runs the copy job of settings with the progress dialog shown modally,
-  // the source folder current meanwhile and the previous directory current
-  // again afterwards. False, and no job, when the source cannot be entered.
-  bool runJob();
-
   // The first two non-empty arguments after the executable's path become
   // the source and the destination folder; the rest are ignored.
   static void takeFolders(const ArgumentList& split, JobSettings& job);

@@ -22,11 +22,17 @@
 #include <vector>
 
 #include "app/CopyApp.h"
+#include "app/FolderPicker.h"
+#include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
+#include "framework/RegistryStartUp.h"
 #include "platform/posix/display/Display.h"
 #include "platform/win32.h"
 
-// The program's static objects come with app/program/Kelvane.cpp, built in.
+// The program's static objects, in the program's order (see program/Kelvane.cpp).
+std::string browseStartPath;
+CopyApp copyApp;
+RegistryStartUp registryStartUp;
 
 namespace fs = std::filesystem;
 
@@ -83,17 +89,23 @@ bool copiedAll(const fs::path& destination, int files) {
   return true;
 }
 
-// The job as the program runs it, timed from the dialog's start to its end;
-// negative when the source folder could not be entered.
+// The job as the program runs it: settings in copyApp, the source folder as
+// current directory, the real dialog shown modally until the job ends it.
 double runJob(const std::string& source, const std::string& destination) {
   copyApp.settings.source = source;
   copyApp.settings.destination = destination;
   copyApp.settings.separator = ".";
   copyApp.settings.mask = "*";
   copyApp.settings.deleteSources = false;
+  char previous[4096];
+  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+  if (length == 0 || length >= sizeof previous || !SetCurrentDirectoryA(source.c_str())) return -1;
+  ProgressDialog dialog(nullptr);
   auto start = std::chrono::steady_clock::now();
-  if (!copyApp.runJob()) return -1;
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  dialog.runModal();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCurrentDirectoryA(previous);
+  return seconds;
 }
 
 double median(std::vector<double> values) {

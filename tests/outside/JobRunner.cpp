@@ -12,6 +12,7 @@
 #include <string>
 
 #include "app/CopyApp.h"
+#include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
 #include "platform/win32.h"
 
@@ -54,9 +55,15 @@ int main(int argc, char** argv) {
   // WinMain does not run: the dialog templates are found through this executable.
   instanceHandle = GetModuleHandleA(nullptr);
   InitCommonControls();
-  if (!copyApp.runJob()) {
+  // As the program runs the job, without its message boxes: nobody would answer them.
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  if (!SetCurrentDirectoryA(copyApp.settings.source.c_str())) {
     std::fprintf(stderr, "job_runner: cannot enter %s\n", copyApp.settings.source.c_str());
     return 1;
   }
+  ProgressDialog progress(GetDesktopWindow());
+  progress.runModal();
+  SetCurrentDirectoryA(previous);
   return 0;
 }

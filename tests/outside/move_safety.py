@@ -237,7 +237,8 @@ def check_invariant(job, before, after, originals, temporaries_allowed=False):
         elif old is not None and old.kind != entry.kind:
             problems.append(f"{path} was a {old.kind}, is a {entry.kind}")
     for path, old in before.items():
-        if path not in after and path not in source_paths:
+        stale = TEMPORARY.match(path.rsplit("/", 1)[-1])
+        if path not in after and path not in source_paths and not stale:
             problems.append(f"removed though not a source: {path} ({old.kind})")
     return problems
 
@@ -288,15 +289,18 @@ class Runner:
         return self.wine is not None
 
 
-def environment():
+def environment(traced=False):
     env = dict(os.environ)
     env["KELVANE_DISPLAY"] = "headless"
+    if traced:
+        # The leak checker cannot work in a process that is being traced.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
     return env
 
 
-def run_job(runner, job, timeout=60, wrap=(), preexec=None):
+def run_job(runner, job, timeout=60, wrap=(), preexec=None, traced=False):
     started = time.monotonic()
-    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(), capture_output=True,
+    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(traced), capture_output=True,
                           timeout=timeout, preexec_fn=preexec)
     return done, time.monotonic() - started
 
@@ -354,6 +358,19 @@ def plain(top, case):
     basic_tree(f"{top}/src")
     os.mkdir(f"{top}/dst")
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
+def stale_temporaries(top, case):
+    """What a killed job may leave where it could not write unnamed: its
+    temporaries, which the next job into the folder removes, beside a file of
+    the user's that only looks like one."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
+    if case.separator == "/":
+        write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
+    write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"untouched": ["dst/~kelvane-notes.txt"]})
 
 
 def destination_link(top, case):
@@ -469,6 +486,8 @@ CASES = [
     Case("plain, separator '.', move", plain, ".", True),
     Case("plain, separator '/', copy", plain, "/", False),
     Case("plain, separator '/', move", plain, "/", True),
+    Case("stale temporaries in the target folders, '.', move", stale_temporaries, ".", True),
+    Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("source and destination the same link, '.', move", same_link, ".", True, NOT_ON_WINDOWS_LINKS),
@@ -780,7 +799,7 @@ def group_order(runner, scratch, report):
             before = snapshot(top)
             originals = originals_of(job, before)
             log = f"{top}/strace.log"
-            done, _ = run_job(runner, job, timeout=120,
+            done, _ = run_job(runner, job, timeout=120, traced=True,
                               wrap=["strace", "-f", "-qq", "-y", "-s", "4096", "-e", TRACED, "-o", log])
             expect_exit_zero(done)
             with open(log, encoding="utf-8", errors="replace") as f:
