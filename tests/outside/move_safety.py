@@ -696,14 +696,13 @@ def call_paths(call, args, cwd):
     return None, None, None
 
 
-def check_order(job, before, after, originals, log):
+def check_order(job, after, originals, events):
     """Each deleted source: the last placing of its copy's name, then a sync
     that covers it, then the deletion. A sync covers the copy if it is
     sync(), syncfs of any descriptor on the destination's file system (one
     file system here), or fsync of both the copy and its folder."""
     top = os.path.realpath(job.top)
     source = os.path.realpath(job.source)
-    events = trace_events(log)
     problems = []
     for original in originals:
         path = f"{top}/{original.path}"
@@ -739,6 +738,40 @@ def check_order(job, before, after, originals, log):
                 synced_folder = True
         if not (synced_file and synced_folder):
             problems.append(f"{original.relative}: deleted without a sync after its copy {copy} was placed")
+    return problems
+
+
+def check_group_order(job, after, originals, events, top, source):
+    """Files whose names flatten to one name: no source of the group deleted
+    before every copy of the group was placed, and the one that took the
+    plain name (the first listed) deleted last, so that a job killed in
+    between and run again numbers the rest as before."""
+    placed, removed = {}, {}
+    for position, call, args in events:
+        put, gone, _ = call_paths(call, args, source)
+        if put:
+            placed[put] = position
+        if gone and gone not in removed:
+            removed[gone] = position
+    groups = {}
+    for original in originals:
+        groups.setdefault(job.target(original.relative), []).append(original)
+    problems = []
+    for target, group in groups.items():
+        if len(group) < 2:
+            continue
+        copies = [copy_of(job, o, after) for o in group]
+        if None in copies:
+            continue
+        last_placed = max(placed.get(f"{top}/{c}", -1) for c in copies)
+        deletions = {o.relative: removed.get(f"{top}/{o.path}") for o in group}
+        if None in deletions.values():
+            continue
+        if min(deletions.values()) < last_placed:
+            problems.append(f"group {target}: a source deleted before every copy of the group was placed")
+        first = next(o for o, c in zip(group, copies) if c == target)
+        if deletions[first.relative] != max(deletions.values()):
+            problems.append(f"group {target}: {first.relative}, which took the plain name, not deleted last")
     return problems
 
 
@@ -789,29 +822,49 @@ def group_kill(runner, scratch, report, rounds, files):
 
 
 def group_order(runner, scratch, report):
-    def body():
-        if shutil.which("strace") is None:
-            raise Skip("strace is not installed")
-        top = tempfile.mkdtemp(prefix="order-", dir=scratch)
+    traced = {}
+
+    def traced_move():
+        """One move under strace, shared by both cases."""
+        if "error" in traced:
+            raise traced["error"]
+        if traced:
+            return traced["run"]
         try:
+            if shutil.which("strace") is None:
+                raise Skip("strace is not installed")
+            top = tempfile.mkdtemp(prefix="order-", dir=scratch)
             collision_tree(f"{top}/src", random.Random(7), 40, 1)
             job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
             before = snapshot(top)
             originals = originals_of(job, before)
-            log = f"{top}/strace.log"
+            log = f"{scratch}/strace-{os.path.basename(top)}.log"
             done, _ = run_job(runner, job, timeout=120, traced=True,
                               wrap=["strace", "-f", "-qq", "-y", "-s", "4096", "-e", TRACED, "-o", log])
             expect_exit_zero(done)
             with open(log, encoding="utf-8", errors="replace") as f:
-                trace = f.read()
-            os.unlink(log)
+                events = trace_events(f.read())
             after = snapshot(top)
             fail_on(check_invariant(job, before, after, originals), "invariant broken")
             fail_on(check_complete(job, after, originals), "job incomplete")
-            fail_on(check_order(job, before, after, originals, trace), "a source deleted before its copy was safe")
-        finally:
-            remove_tree(top)
-    report.case("every deleted source was synced first (strace)", body)
+            traced["run"] = (job, after, originals, events)
+            return traced["run"]
+        except (Skip, Failed) as why:
+            traced["error"] = why
+            raise
+
+    def synced():
+        job, after, originals, events = traced_move()
+        fail_on(check_order(job, after, originals, events), "a source deleted before its copy was safe")
+
+    def groups():
+        job, after, originals, events = traced_move()
+        top, source = os.path.realpath(job.top), os.path.realpath(job.source)
+        fail_on(check_group_order(job, after, originals, events, top, source), "a collision group deleted early")
+
+    report.case("every deleted source was synced first (strace)", synced)
+    report.case("files whose names coincide: sources deleted after all their copies, the first last (strace)",
+                groups)
 
 
 def group_limits(runner, scratch, report):
