@@ -15,12 +15,22 @@ class PosixOnly {
   // _exit, so nothing of the parent's test state is torn down twice.
   static int runInChild(const std::function<int()>& body);
 
+  // Runs body in a forked child and kills it (SIGKILL) `milliseconds` after
+  // it started; returns when the child is gone. Does nothing where no child
+  // can be made.
+  static void killChildAfter(unsigned milliseconds, const std::function<void()>& body);
+
   // In a child: leaves root for user and group 65534, so that permission bits
   // bind; a process that is not root has nothing to leave. True on success.
   static bool dropPrivileges();
 
-  // In a child: writes past `bytes` fail with EFBIG rather than raise SIGXFSZ.
+  // In a child: limits the size of the files it writes to `bytes`. The signal
+  // that the kernel raises for a write past it (SIGXFSZ) is left as the layer
+  // set it up.
   static bool limitFileSize(unsigned long long bytes);
+
+  // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
+  static bool makeFifo(const std::string& posixName);
 
   // A writable folder on another file system than `folder` (shared memory,
   // where the kernel will not copy across), or "" when there is none.

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 
 #include "platform/posix/kernel32/FileInfo.h"
+#include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
 
@@ -16,19 +17,41 @@ DWORD WINAPI GetFileAttributesA(LPCSTR fileName) {
     return INVALID_FILE_ATTRIBUTES;
   }
   const std::string name = posixPath(fileName);
+  const PathAt at = PathAt::of(name);
   FileInfo info;
-  if (!readFileInfo(AT_FDCWD, name, info)) {
-    failWithErrno(name);
+  if (at.error() != 0 || !readFileInfo(at.folder(), at.name(), info)) {
+    fail(win32ErrorFor(at.error() != 0 ? at.error() : errno, name));
     return INVALID_FILE_ATTRIBUTES;
   }
   return info.attributes;
 }
 
+BOOL WINAPI GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevelId, LPVOID fileInformation) {
+  if (infoLevelId != GetFileExInfoStandard || fileInformation == nullptr) return fail(ERROR_INVALID_PARAMETER);
+  if (fileName == nullptr || fileName[0] == '\0') return fail(ERROR_PATH_NOT_FOUND);
+  const std::string name = posixPath(fileName);
+  const PathAt at = PathAt::of(name);
+  FileInfo info;
+  if (at.error() != 0 || !readFileInfo(at.folder(), at.name(), info)) {
+    return fail(win32ErrorFor(at.error() != 0 ? at.error() : errno, name));
+  }
+  auto* data = static_cast<LPWIN32_FILE_ATTRIBUTE_DATA>(fileInformation);
+  data->dwFileAttributes = info.attributes;
+  data->ftCreationTime = info.creationTime;
+  data->ftLastAccessTime = info.lastAccessTime;
+  data->ftLastWriteTime = info.lastWriteTime;
+  data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+  data->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  return TRUE;
+}
+
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
   if (fileName == nullptr || fileName[0] == '\0') return fail(ERROR_PATH_NOT_FOUND);
   const std::string name = posixPath(fileName);
+  const PathAt at = PathAt::of(name);
+  if (at.error() != 0) return fail(win32ErrorFor(at.error(), name));
   struct stat status;
-  if (stat(name.c_str(), &status) != 0) return failWithErrno(name);
+  if (fstatat(at.folder(), at.name(), &status, 0) != 0) return failWithErrno(name);
   mode_t mode = status.st_mode & 07777;
   if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
     mode |= S_IWUSR;
@@ -38,6 +61,6 @@ BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
     // (Wine does the same).
     mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
   }
-  if (mode != (status.st_mode & 07777) && chmod(name.c_str(), mode) != 0) return failWithErrno(name);
+  if (mode != (status.st_mode & 07777) && fchmodat(at.folder(), at.name(), mode, 0) != 0) return failWithErrno(name);
   return TRUE;
 }

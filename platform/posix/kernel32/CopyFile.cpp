@@ -1,19 +1,27 @@
-// CopyFileA. The data is written under a temporary name in the target's folder
-// and renamed into place, so the target is always either the old file or the
-// complete new one, and a copy that fails leaves the old target and no
-// temporary file behind. The copy takes the source's permission bits (and so
-// its read-only state, as on Windows) and its time of last write.
+// CopyFileA. The copy is written into an unnamed file in the target's folder
+// (O_TMPFILE) and linked into place only once it is complete, so that the
+// target is always either the old file or the whole new one and a copy that
+// fails, or a process killed at any moment, leaves no partial file under any
+// name. A new name is linked straight to its place; a replacement is linked
+// to a temporary name first and renamed over the old target. Where the file
+// system has no unnamed files, the copy is written under a temporary name and
+// renamed, as before. The copy takes the source's permission bits (and so its
+// read-only state, as on Windows) and its time of last write, and is noted in
+// the SyncLedger so that FlushFileBuffers on it is cheap after a sync.
 #include <fcntl.h>
-#include <stdio.h>
-#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstdio>
+#include <random>
 
 #include "platform/posix/kernel32/KernelCopy.h"
+#include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/SyncLedger.h"
 
 namespace win32posix {
 namespace {
@@ -30,37 +38,113 @@ class OpenFile {
   int fd;
 };
 
-// Removed again unless it was renamed into place.
-class TemporaryFile {
+// A name that no one else uses, in the target's folder.
+std::string temporaryName() {
+  static std::atomic<unsigned long long> counter{std::random_device()()};
+  char name[32];
+  std::snprintf(name, sizeof name, ".~copy-%012llx", (counter.fetch_add(0x9E3779B97F4Aull)) & 0xFFFFFFFFFFFFull);
+  return name;
+}
+
+// The file being written, unnamed or under a temporary name, which goes again
+// unless it reached the target's name.
+class CopyTarget {
  public:
-  ~TemporaryFile() {
+  explicit CopyTarget(const PathAt& target) : at(target) {}
+  ~CopyTarget() {
     if (fd >= 0) close(fd);
-    if (!path.empty() && !renamed) unlink(path.c_str());
+    if (!temporary.empty()) unlinkat(at.folder(), temporary.c_str(), 0);
+  }
+  CopyTarget(const CopyTarget&) = delete;
+  CopyTarget& operator=(const CopyTarget&) = delete;
+
+  // 0 or errno.
+  int create() {
+    fd = openat(at.folder(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+      unnamed = true;
+      return 0;
+    }
+    // Refused by the file system (or by a kernel without unnamed files): a named temporary instead.
+    if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+      const std::string name = temporaryName();
+      fd = openat(at.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        temporary = name;
+        return 0;
+      }
+      if (errno != EEXIST) return errno;
+    }
+    return EEXIST;
   }
 
-  bool create(const std::string& folder) {
-    std::string name = (folder == "/" ? std::string() : folder) + "/.~copy-XXXXXX";
-    fd = mkostemp(&name[0], O_CLOEXEC);
-    if (fd < 0) return false;
-    path = name;
-    return true;
-  }
-
-  // Closing reports the write errors that some file systems keep until then.
-  bool finish() {
-    int descriptor = fd;
+  // Links the unnamed file, or renames the temporary one, to the target's
+  // name; an existing target is replaced only when `replace` is set. 0 or errno.
+  int place(bool replace) {
+    if (unnamed) return replace ? replaceWithUnnamed() : linkUnnamed(at.name());
+    // Closing reports the write errors that some file systems keep until then.
+    const int descriptor = fd;
     fd = -1;
-    return close(descriptor) == 0;
+    if (close(descriptor) != 0) return errno;
+    if (!replace) return renameWithoutReplacing();
+    if (renameat(at.folder(), temporary.c_str(), at.folder(), at.name()) != 0) return errno;
+    temporary.clear();
+    return 0;
+  }
+
+  // The placed file's state, for the SyncLedger.
+  bool placedStatus(struct stat& status) const {
+    return unnamed ? fstat(fd, &status) == 0 : fstatat(at.folder(), at.name(), &status, AT_SYMLINK_NOFOLLOW) == 0;
   }
 
   int fd = -1;
-  std::string path;
-  bool renamed = false;
+
+ private:
+  // AT_EMPTY_PATH needs a capability most processes lack; the link of
+  // /proc/self/fd is open to everyone.
+  int linkUnnamed(const char* name) const {
+    if (linkat(fd, "", at.folder(), name, AT_EMPTY_PATH) == 0) return 0;
+    if (errno == EEXIST) return errno;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    return linkat(AT_FDCWD, self.c_str(), at.folder(), name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+  }
+
+  int replaceWithUnnamed() {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
+      temporary = temporaryName();
+      error = linkUnnamed(temporary.c_str());
+    }
+    if (error != 0) {
+      temporary.clear();
+      return error;
+    }
+    if (renameat(at.folder(), temporary.c_str(), at.folder(), at.name()) != 0) return errno;
+    temporary.clear();
+    return 0;
+  }
+
+  // renameat2 where the file system has it, else a hard link (the temporary
+  // name then goes with the destructor). Both fail if the target appeared meanwhile.
+  int renameWithoutReplacing() {
+    if (renameat2(at.folder(), temporary.c_str(), at.folder(), at.name(), RENAME_NOREPLACE) == 0) {
+      temporary.clear();
+      return 0;
+    }
+    if (errno != EINVAL && errno != ENOSYS) return errno;
+    return linkat(at.folder(), temporary.c_str(), at.folder(), at.name(), 0) == 0 ? 0 : errno;
+  }
+
+  const PathAt& at;
+  bool unnamed = false;
+  std::string temporary;
 };
 
-DWORD targetError(const std::string& target, const struct stat& source, bool failIfExists) {
+DWORD targetError(const PathAt& target, const struct stat& source, bool failIfExists, bool& exists) {
   struct stat existing;
-  if (stat(target.c_str(), &existing) != 0) return errno == ENOENT ? ERROR_SUCCESS : win32ErrorFor(errno, target);
+  exists = fstatat(target.folder(), target.name(), &existing, 0) == 0;
+  if (!exists) return errno == ENOENT ? ERROR_SUCCESS : win32ErrorFor(errno, target.posixName());
   if (failIfExists) return ERROR_FILE_EXISTS;
   // Windows cannot open the file for writing while it reads it, whichever name reached it.
   if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) return ERROR_SHARING_VIOLATION;
@@ -69,55 +153,47 @@ DWORD targetError(const std::string& target, const struct stat& source, bool fai
   return ERROR_SUCCESS;
 }
 
-DWORD fillTemporary(int source, const struct stat& status, TemporaryFile& temporary) {
-  int error = kernelCopy(source, temporary.fd);
-  if (error != 0) return win32ErrorFor(error, temporary.path);
+DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName) {
+  int error = kernelCopy(source, target.fd);
+  if (error != 0) return win32ErrorFor(error, targetName);
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
-  if (fchmod(temporary.fd, status.st_mode & 0777) != 0 || futimens(temporary.fd, times) != 0 || !temporary.finish()) {
-    return win32ErrorFor(errno, temporary.path);
+  if (fchmod(target.fd, status.st_mode & 0777) != 0 || futimens(target.fd, times) != 0) {
+    return win32ErrorFor(errno, targetName);
   }
   return ERROR_SUCCESS;
 }
 
-// Without replacing: renameat2 where the file system has it, else a hard link
-// (the temporary name then goes with the destructor). Both fail if the target
-// appeared meanwhile.
-bool moveWithoutReplacing(TemporaryFile& temporary, const std::string& target) {
-  if (renameat2(AT_FDCWD, temporary.path.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    temporary.renamed = true;
-    return true;
-  }
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  return link(temporary.path.c_str(), target.c_str()) == 0;
-}
-
-DWORD moveIntoPlace(TemporaryFile& temporary, const std::string& target, bool failIfExists) {
-  bool moved = false;
-  if (failIfExists) {
-    moved = moveWithoutReplacing(temporary, target);
-  } else {
-    moved = rename(temporary.path.c_str(), target.c_str()) == 0;
-    temporary.renamed = moved;
-  }
-  if (moved) return ERROR_SUCCESS;
-  if (errno == EEXIST) return ERROR_FILE_EXISTS;
-  return win32ErrorFor(errno, target);
+// A name that must not exist is taken directly; should another file have
+// taken it meanwhile, a copy that may replace replaces it.
+DWORD placeCopy(CopyTarget& target, const std::string& targetName, bool failIfExists, bool exists) {
+  int error = target.place(!failIfExists && exists);
+  if (error == EEXIST && !failIfExists && !exists) error = target.place(true);
+  if (error == EEXIST) return ERROR_FILE_EXISTS;
+  if (error != 0) return win32ErrorFor(error, targetName);
+  struct stat placed;
+  if (target.placedStatus(placed)) SyncLedger::recordChange(placed);
+  return ERROR_SUCCESS;
 }
 
 DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists) {
+  const PathAt sourceAt = PathAt::of(sourceName);
+  if (sourceAt.error() != 0) return win32ErrorFor(sourceAt.error(), sourceName);
   // Non-blocking, so that a FIFO under the name cannot hang the call before it is refused.
-  OpenFile source(open(sourceName.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  OpenFile source(openat(sourceAt.folder(), sourceAt.name(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (source.fd < 0) return win32ErrorFor(errno, sourceName);
   struct stat status;
   if (fstat(source.fd, &status) != 0) return win32ErrorFor(errno, sourceName);
   if (!S_ISREG(status.st_mode)) return ERROR_ACCESS_DENIED;
-  DWORD error = targetError(targetName, status, failIfExists);
+  const PathAt targetAt = PathAt::inFolder(targetName);
+  if (targetAt.error() != 0) return win32ErrorFor(targetAt.error(), targetName);
+  bool exists = false;
+  DWORD error = targetError(targetAt, status, failIfExists, exists);
   if (error != ERROR_SUCCESS) return error;
-  TemporaryFile temporary;
-  if (!temporary.create(parentOf(targetName))) return win32ErrorFor(errno, targetName);
-  error = fillTemporary(source.fd, status, temporary);
+  CopyTarget target(targetAt);
+  if (int created = target.create()) return win32ErrorFor(created, targetName);
+  error = fill(source.fd, status, target, targetName);
   if (error != ERROR_SUCCESS) return error;
-  return moveIntoPlace(temporary, targetName, failIfExists);
+  return placeCopy(target, targetName, failIfExists, exists);
 }
 
 }  // namespace

@@ -33,8 +33,38 @@ DWORD attributesOf(const struct statx& entry, bool isLink) {
 }
 
 bool statEntry(int folder, const std::string& name, int flags, struct statx& entry) {
-  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME;
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_INO |
+                        STATX_NLINK;
   return statx(folder, name.c_str(), flags, mask, &entry) == 0;
+}
+
+bool isDotOrRoot(const std::string& name) {
+  std::string last = name;
+  while (last.size() > 1 && last.back() == '/') last.pop_back();
+  last = last.substr(last.rfind('/') + 1);  // the whole name when it has no "/"
+  return last.empty() || last == "." || last == "..";
+}
+
+// The kernel marks a mount root; an older one that cannot say so still shows
+// it by a device that differs from the parent's.
+bool isMountRoot(int folder, const std::string& name, const struct statx& entry) {
+  if (!S_ISDIR(entry.stx_mode) || isDotOrRoot(name)) return false;
+  if ((entry.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) != 0) return (entry.stx_attributes & STATX_ATTR_MOUNT_ROOT) != 0;
+  struct statx parent;
+  if (statx(folder, (name + "/..").c_str(), 0, STATX_TYPE, &parent) != 0) return false;
+  return parent.stx_dev_major != entry.stx_dev_major || parent.stx_dev_minor != entry.stx_dev_minor;
+}
+
+void fillInfo(const struct statx& entry, DWORD attributes, FileInfo& info) {
+  info.attributes = attributes;
+  info.size = S_ISDIR(entry.stx_mode) ? 0 : entry.stx_size;
+  info.lastAccessTime = fileTimeOf(entry.stx_atime);
+  info.lastWriteTime = fileTimeOf(entry.stx_mtime);
+  // Not every file system records a birth time; the last write is the closest it knows.
+  info.creationTime = (entry.stx_mask & STATX_BTIME) != 0 ? fileTimeOf(entry.stx_btime) : info.lastWriteTime;
+  info.volumeSerial = ((entry.stx_dev_major & 0xFFFu) << 20) | (entry.stx_dev_minor & 0xFFFFFu);
+  info.fileIndex = entry.stx_ino;
+  info.links = entry.stx_nlink;
 }
 
 }  // namespace
@@ -45,12 +75,16 @@ bool readFileInfo(int folder, const std::string& name, FileInfo& info) {
   const bool isLink = S_ISLNK(entry.stx_mode);
   struct statx target;
   if (isLink && statEntry(folder, name, 0, target)) entry = target;
-  info.attributes = attributesOf(entry, isLink);
-  info.size = S_ISDIR(entry.stx_mode) ? 0 : entry.stx_size;
-  info.lastAccessTime = fileTimeOf(entry.stx_atime);
-  info.lastWriteTime = fileTimeOf(entry.stx_mtime);
-  // Not every file system records a birth time; the last write is the closest it knows.
-  info.creationTime = (entry.stx_mask & STATX_BTIME) != 0 ? fileTimeOf(entry.stx_btime) : info.lastWriteTime;
+  DWORD attributes = attributesOf(entry, isLink);
+  if (!isLink && isMountRoot(folder, name, entry)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  fillInfo(entry, attributes, info);
+  return true;
+}
+
+bool readOpenFileInfo(int fd, FileInfo& info) {
+  struct statx entry;
+  if (!statEntry(fd, std::string(), AT_EMPTY_PATH, entry)) return false;
+  fillInfo(entry, attributesOf(entry, false), info);
   return true;
 }
 

@@ -1,5 +1,6 @@
-// What Win32 reports about one name: attributes, size and times, as
-// GetFileAttributesA and the search records share them.
+// What Win32 reports about one name or open file: attributes, size and times,
+// as GetFileAttributesA(Ex), the search records and GetFileInformationByHandle
+// share them, and the identity that only the handle call reports.
 #pragma once
 
 #include <string>
@@ -14,13 +15,24 @@ struct FileInfo {
   FILETIME creationTime = {0, 0};
   FILETIME lastAccessTime = {0, 0};
   FILETIME lastWriteTime = {0, 0};
+  // The device folded into 32 bits as major << 20 | minor, which is how the
+  // kernel itself sizes them, so no two devices share a serial.
+  DWORD volumeSerial = 0;
+  ULONGLONG fileIndex = 0;  // the inode
+  DWORD links = 0;
 };
 
 // Reads the entry `name` relative to the open folder `folder` (AT_FDCWD for the
-// current directory). A symbolic link is a reparse point; everything else
-// (folder or not, read-only or not, size, times) comes from what it points to,
-// or from the link itself when it dangles. False with errno set when the name
-// itself cannot be examined.
+// current directory). A symbolic link is a reparse point, and so is a folder
+// on which another file system (or a bind mount) is mounted, as a volume
+// mount point is on Windows; a drive-like root ("/") and the "." and ".."
+// entries are not. Everything else (folder or not, read-only or not, size,
+// times) comes from what a link points to, or from the link itself when it
+// dangles. False with errno set when the name itself cannot be examined.
 bool readFileInfo(int folder, const std::string& name, FileInfo& info);
+
+// The same for an open file (links already followed when it was opened, so
+// never a reparse point). False with errno set.
+bool readOpenFileInfo(int fd, FileInfo& info);
 
 }  // namespace win32posix

@@ -21,6 +21,7 @@
 
 #include "platform/posix/kernel32/FileInfo.h"
 #include "platform/posix/kernel32/KernelObjects.h"
+#include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
 #include "platform/posix/kernel32/WildcardMask.h"
@@ -91,7 +92,10 @@ DWORD folderOpenError(int error, const std::string& folder) {
   struct stat status;
   if (error == ENOENT) return ERROR_PATH_NOT_FOUND;
   // Wine's answer when the folder of the pattern is a file.
-  if (error == ENOTDIR && stat(folder.c_str(), &status) == 0) return ERROR_INVALID_NAME;
+  const PathAt at = PathAt::of(folder);
+  if (error == ENOTDIR && at.error() == 0 && fstatat(at.folder(), at.name(), &status, 0) == 0) {
+    return ERROR_INVALID_NAME;
+  }
   return win32ErrorFor(error, folder);
 }
 
@@ -161,7 +165,9 @@ void addDotEntries(int folder, const Pattern& pattern, std::vector<Entry>& entri
 }
 
 DWORD snapshot(const Pattern& pattern, std::vector<Entry>& entries) {
-  int folder = open(pattern.folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const PathAt at = PathAt::of(pattern.folder);
+  if (at.error() != 0) return folderOpenError(at.error(), pattern.folder);
+  int folder = openat(at.folder(), at.name(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (folder < 0) return folderOpenError(errno, pattern.folder);
   addDotEntries(folder, pattern, entries);
   std::vector<Entry> matches;

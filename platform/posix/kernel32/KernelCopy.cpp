@@ -1,6 +1,7 @@
 #include "platform/posix/kernel32/KernelCopy.h"
 
 #include <linux/fs.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -9,6 +10,12 @@
 
 namespace win32posix {
 namespace {
+
+// A write past the process's file-size limit (RLIMIT_FSIZE) raises SIGXFSZ,
+// which would end the process; Windows has no such signal, only a failed
+// write. Ignored for the whole process, set up before main, so the write
+// fails with EFBIG and the copy reports ERROR_FILE_TOO_LARGE.
+const bool fileSizeSignalIgnored = [] { return signal(SIGXFSZ, SIG_IGN) != SIG_ERR; }();
 
 enum class Outcome { done, failed, unsupported };
 
@@ -60,6 +67,7 @@ int copyByReading(int source, int target) {
 }  // namespace
 
 int kernelCopy(int source, int target) {
+  static_cast<void>(fileSizeSignalIgnored);
   // A failed clone has written nothing, whatever its reason, so any failure
   // just moves on to the next way.
   if (ioctl(target, FICLONE, source) == 0) return 0;

@@ -4,14 +4,16 @@
 
 #include <cerrno>
 
+#include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixPath.h"
 
 namespace win32posix {
 namespace {
 
 bool isFolder(const std::string& posixName) {
+  const PathAt at = PathAt::of(posixName);
   struct stat status;
-  return stat(posixName.c_str(), &status) == 0 && S_ISDIR(status.st_mode);
+  return at.error() == 0 && fstatat(at.folder(), at.name(), &status, 0) == 0 && S_ISDIR(status.st_mode);
 }
 
 DWORD missingNameError(const std::string& posixName) {
@@ -27,8 +29,10 @@ DWORD win32ErrorFor(int error, const std::string& posixName) {
     case ENOENT:
       return missingNameError(posixName);
     case ENOTDIR:
-    case ELOOP:
       return ERROR_PATH_NOT_FOUND;
+    // Windows' answer for a chain of reparse points it gives up following.
+    case ELOOP:
+      return ERROR_CANT_RESOLVE_FILENAME;
     case EACCES:
     case EPERM:
     case EISDIR:

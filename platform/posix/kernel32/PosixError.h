@@ -10,7 +10,11 @@ namespace win32posix {
 // The Win32 code for errno after an operation on posixName. A missing name is
 // ERROR_FILE_NOT_FOUND when its folder exists and ERROR_PATH_NOT_FOUND when it
 // does not, as Windows tells them apart; a file used as a folder on the way is
-// ERROR_PATH_NOT_FOUND.
+// ERROR_PATH_NOT_FOUND. A file too large for the process's or the file
+// system's limit (EFBIG) is ERROR_FILE_TOO_LARGE, a full disk or quota
+// ERROR_DISK_FULL, a read-only file system ERROR_WRITE_PROTECT, a name too
+// long ERROR_FILENAME_EXCED_RANGE, and a loop of links
+// ERROR_CANT_RESOLVE_FILENAME.
 DWORD win32ErrorFor(int error, const std::string& posixName);
 
 // Sets the last error from errno as win32ErrorFor does; returns FALSE so that

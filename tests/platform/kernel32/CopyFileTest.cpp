@@ -217,21 +217,47 @@ TEST(FileCopy, RefusesAReadOnlyTarget) {
 }
 
 // A copy that breaks off half-way (here: the process may not write files
-// beyond 64 KiB) must leave the old target whole and no temporary file.
+// beyond 64 KiB) must leave the old target whole, or no target, and no
+// temporary file. The kernel signals such a write with SIGXFSZ, which would
+// kill the process; the layer ignores it, so the child lives to report the
+// error.
 TEST(FileCopy, ThatFailsHalfWayLeavesTheOldTargetAndNoTemporaryFile) {
   if (!PosixOnly::available()) GTEST_SKIP() << "no way to make a copy fail half-way without a POSIX file-size limit";
   TempTree tree;
   tree.writeFile("source.bin", patterned(1024 * 1024));
   tree.writeFile("target.bin", "old");
+  for (const char* target : {"target.bin", "new.bin"}) {
+    const std::string source = tree.path("source.bin");
+    const std::string name = tree.path(target);
+    int code = PosixOnly::runInChild([&] {
+      if (!PosixOnly::limitFileSize(64 * 1024)) return 200;
+      return CopyFileA(source.c_str(), name.c_str(), FALSE) ? 0 : static_cast<int>(GetLastError());
+    });
+    EXPECT_EQ(code, static_cast<int>(ERROR_FILE_TOO_LARGE)) << target;
+    EXPECT_EQ(tree.readFile("target.bin"), "old");
+    EXPECT_EQ(tree.listFolder(""), (Names{"source.bin", "target.bin"})) << target;
+  }
+}
+
+// Killed at any moment, a copy leaves either no target or the whole one, and
+// no other name: the data goes into an unnamed file until it is complete.
+TEST(FileCopy, KilledAtAnyMomentLeavesNoPartialFile) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "no way to kill a copy in flight from a test on Windows";
+  TempTree tree;
+  const std::string data = patterned(32 * 1024 * 1024);
+  tree.writeFile("source.bin", data);
   const std::string source = tree.path("source.bin");
-  const std::string target = tree.path("target.bin");
-  int code = PosixOnly::runInChild([&] {
-    if (!PosixOnly::limitFileSize(64 * 1024)) return 200;
-    return CopyFileA(source.c_str(), target.c_str(), FALSE) ? 0 : static_cast<int>(GetLastError());
-  });
-  EXPECT_EQ(code, static_cast<int>(ERROR_FILE_TOO_LARGE));
-  EXPECT_EQ(tree.readFile("target.bin"), "old");
-  EXPECT_EQ(tree.listFolder(""), (Names{"source.bin", "target.bin"}));
+  for (unsigned delay : {0u, 1u, 2u, 4u, 8u, 16u}) {
+    const std::string target = tree.path("target-" + std::to_string(delay) + ".bin");
+    PosixOnly::killChildAfter(delay, [&] {
+      for (;;) CopyFileA(source.c_str(), target.c_str(), FALSE);
+    });
+  }
+  for (const std::string& name : tree.listFolder("")) {
+    if (name == "source.bin") continue;
+    EXPECT_EQ(name.rfind("target-", 0), 0u) << name;
+    EXPECT_TRUE(tree.readFile(name) == data) << name << " is incomplete";
+  }
 }
 
 }  // namespace

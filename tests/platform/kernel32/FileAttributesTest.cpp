@@ -8,6 +8,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/PosixOnly.h"
+#include "tests/support/SearchResult.h"
 #include "tests/support/TempTree.h"
 
 namespace fs = std::filesystem;
@@ -46,6 +47,40 @@ INSTANTIATE_TEST_SUITE_P(Names, FileAttributes,
                                            AttributeCase{"folder\\sub\\..\\..\\file.txt", FILE_ATTRIBUTE_ARCHIVE},
                                            AttributeCase{"folder\\.", FILE_ATTRIBUTE_DIRECTORY}));
 
+// GetFileAttributesExA gives the same attributes, and the size and times a
+// search gives the same name.
+TEST_P(FileAttributes, AgreeWithGetFileAttributesEx) {
+  TempTree tree;
+  tree.writeFile("file.txt", "f");
+  tree.writeFile("readonly.txt", "r");
+  tree.setReadOnly("readonly.txt", true);
+  tree.makeFolder("folder/sub");
+  const std::string name = tree.root() + "\\" + GetParam().name;
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) << GetParam().name;
+  EXPECT_EQ(data.dwFileAttributes, GetParam().attributes) << GetParam().name;
+}
+
+TEST(FileAttributesEx, ReportSizeAndTimesAsTheSearchDoes) {
+  TempTree tree;
+  tree.writeFile("five.txt", "12345");
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(tree.path("five.txt").c_str(), GetFileExInfoStandard, &data)) << GetLastError();
+  SearchResult found = SearchResult::of(tree.path("five.txt"));
+  ASSERT_TRUE(found.found());
+  const WIN32_FIND_DATAA& entry = found.entries[0];
+  EXPECT_EQ(data.nFileSizeLow, 5u);
+  EXPECT_EQ(data.nFileSizeHigh, 0u);
+  EXPECT_EQ(data.ftLastWriteTime.dwLowDateTime, entry.ftLastWriteTime.dwLowDateTime);
+  EXPECT_EQ(data.ftLastWriteTime.dwHighDateTime, entry.ftLastWriteTime.dwHighDateTime);
+  EXPECT_EQ(data.ftCreationTime.dwLowDateTime, entry.ftCreationTime.dwLowDateTime);
+  EXPECT_EQ(data.ftCreationTime.dwHighDateTime, entry.ftCreationTime.dwHighDateTime);
+  // Only the standard level exists.
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(GetFileAttributesExA(tree.path("five.txt").c_str(), GetFileExMaxInfoLevel, &data));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_PARAMETER));
+}
+
 struct MissingCase {
   const char* name;  // relative to the tree; "" is the empty name itself
   DWORD error;
@@ -62,6 +97,10 @@ TEST_P(MissingAttributes, AreInvalidWithTheWin32Error) {
   EXPECT_EQ(GetLastError(), GetParam().error) << GetParam().name;
   SetLastError(ERROR_SUCCESS);
   EXPECT_FALSE(SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL)) << GetParam().name;
+  EXPECT_EQ(GetLastError(), GetParam().error) << GetParam().name;
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_FALSE(GetFileAttributesExA(name.c_str(), GetFileExInfoStandard, &data)) << GetParam().name;
   EXPECT_EQ(GetLastError(), GetParam().error) << GetParam().name;
 }
 
@@ -123,6 +162,18 @@ TEST(LinkAttributes, MarkLinksAsReparsePoints) {
             static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT));
   EXPECT_EQ(GetFileAttributesA(tree.path("dangling-link").c_str()),
             static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_REPARSE_POINT));
+}
+
+// A link that leads back to itself cannot be resolved: Windows gives up on
+// such a chain of reparse points with ERROR_CANT_RESOLVE_FILENAME.
+TEST(LinkAttributes, ALoopOfLinksCannotBeResolved) {
+  TempTree tree;
+  std::error_code ec;
+  fs::create_directory_symlink("loop", tree.native("loop"), ec);
+  if (ec) GTEST_SKIP() << "cannot make symbolic links here: " << ec.message();
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetFileAttributesA(tree.path("loop\\inside").c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_CANT_RESOLVE_FILENAME));
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+// GetFileInformationByHandle: what FileInfo knows of the open file, with the
+// identity (volume serial, file index) that tells two names of one file apart
+// from two files.
+#include "platform/posix/kernel32/FileInfo.h"
+#include "platform/posix/kernel32/FileObject.h"
+#include "platform/posix/kernel32/PosixError.h"
+
+using namespace win32posix;
+
+BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION fileInformation) {
+  auto object = KernelObjects::findAs<FileObject>(file);
+  if (!object) return fail(ERROR_INVALID_HANDLE);
+  if (fileInformation == nullptr) return fail(ERROR_INVALID_PARAMETER);
+  FileInfo info;
+  if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
+  fileInformation->dwFileAttributes = info.attributes;
+  fileInformation->ftCreationTime = info.creationTime;
+  fileInformation->ftLastAccessTime = info.lastAccessTime;
+  fileInformation->ftLastWriteTime = info.lastWriteTime;
+  fileInformation->dwVolumeSerialNumber = info.volumeSerial;
+  fileInformation->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+  fileInformation->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  fileInformation->nNumberOfLinks = info.links;
+  fileInformation->nFileIndexHigh = static_cast<DWORD>(info.fileIndex >> 32);
+  fileInformation->nFileIndexLow = static_cast<DWORD>(info.fileIndex & 0xFFFFFFFFu);
+  return TRUE;
+}
