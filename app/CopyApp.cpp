@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "app/JobSummary.h"
 #include "app/MainDialog.h"
 #include "app/ProgressDialog.h"
 
@@ -40,6 +41,9 @@ void runJobInSource(const JobSettings& job) {
   }
   ProgressDialog progress(GetDesktopWindow());
   progress.runModal();
+  // Still in the source folder, so that the account names what the job saw.
+  const std::string summary = jobSummary(progress.report);
+  if (!summary.empty()) MessageBoxA(nullptr, summary.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
   SetCurrentDirectoryA(savedDirectory);
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/CopyApp.h"
 #include "app/FolderChain.h"
+#include "app/PlacedCopy.h"
 #include "app/ProgressDialog.h"
 #include "app/StringTools.h"
 #include "resources/resource.h"
@@ -12,6 +13,22 @@ std::string withBackslash(std::string folder) {
   if (!folder.empty() && folder.back() != '\\') folder += '\\';
   return folder;
 }
+
+// Target names as a file system that ignores case compares them.
+std::string foldedKey(std::string name) {
+  for (char& c : name) {
+    if (c == '/') c = '\\';
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+std::string folderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
+bool meansExists(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 }  // namespace
 
@@ -31,10 +48,13 @@ CopyJob::Controls::Controls(const WindowHandle* window)
 
 CopyJob::CopyJob(const JobSettings& settings, ProgressDialog& progressDialog)
     : dialog(progressDialog),
+      report(progressDialog.report),
+      deleteSources(settings.deleteSources),
       sourcePrefix(withBackslash(settings.source)),
       destinationPrefix(withBackslash(settings.destination)),
       mask(settings.mask.empty() ? "*" : settings.mask),
-      separator(settings.separator) {
+      separator(settings.separator),
+      deletions(progressDialog.report) {
   if (separator.find_first_of("\\/") != std::string::npos) {
     separator = replaceAll(separator, "/", "\\");
     createSubfolders = true;
@@ -45,20 +65,39 @@ CopyJob::CopyJob(const JobSettings& settings, ProgressDialog& progressDialog)
 // 2. Set up the display and create the destination, even for no files or a
 //    pending cancel.
 // 3. Copy file by file; a cancel request takes effect before the next file.
-// 4. Fill the bar unless cancelled, and end the dialog: nothing touches the
-//    dialog, the settings or the current directory after that.
+// 4. Delete what is still pending, fill the bar unless cancelled, and end the
+//    dialog: nothing touches the dialog, the settings, the report or the
+//    current directory after that.
 void CopyJob::run() {
   lister.list(mask, true);
-  for (const std::string& file : lister.files) targets.rememberSource(file);
+  noteListing();
   Controls controls(&dialog);
   std::size_t count = lister.files.size();
   showSetUp(controls, count);
   createFolderChain(destinationPrefix);
-  for (std::size_t index = 0; index < count && !dialog.cancelRequested; ++index) {
-    copyFile(controls, index, count);
-  }
+  sweepFolderOf(destinationPrefix);
+  std::size_t index = 0;
+  for (; index < count && !dialog.cancelRequested; ++index) copyFile(controls, index, count);
+  deletions.finish();
+  report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
   dialog.end(0);
+}
+
+void CopyJob::noteListing() {
+  report.mask = mask;
+  report.sourceFolder = sourcePrefix;
+  report.deleteSources = deleteSources;
+  report.listed = lister.files.size();
+  for (const FileLister::Skipped& folder : lister.skipped) {
+    report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
+  }
+  targets.rememberSources(lister.files);
+  if (!deleteSources) return;
+  std::vector<std::string> keys;
+  keys.reserve(lister.files.size());
+  for (const std::string& file : lister.files) keys.push_back(foldedKey(replaceAll(file, "\\", separator)));
+  deletions.planGroups(keys);
 }
 
 void CopyJob::showSetUp(Controls& controls, std::size_t count) {
@@ -70,55 +109,83 @@ void CopyJob::showSetUp(Controls& controls, std::size_t count) {
 }
 
 // The bar stands at the file's zero-based index afterwards, whether the copy
-// succeeded or not.
+// succeeded or not. The source is stamped before its copy starts, so that a
+// change made while it is copied keeps it too. A destination that is the
+// source folder again, by whatever name, can make a file its own target: it
+// already is where the job would put it, copying it would only duplicate it,
+// and deleting it would lose it.
 void CopyJob::copyFile(Controls& controls, std::size_t index, std::size_t count) {
   std::string relative = lister.fileAt(index);
   std::string target = destinationPrefix + replaceAll(relative, "\\", separator);
+  std::string shown = sourcePrefix + relative;
   dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(index + 1), static_cast<int>(count)).c_str());
-  controls.sourcePath.setText((sourcePrefix + relative).c_str());
-  if (createSubfolders) createFolderChain(target);
-  if (write(controls, relative, target) && copyApp.settings.deleteSources) deleteSource(relative);
+  controls.sourcePath.setText(shown.c_str());
+  if (createSubfolders) {
+    createFolderChain(target);
+    sweepFolderOf(target);
+  }
+  SourceDeletions::Copied copied{relative, shown, std::string(), FileStamp(), false, 0};
+  if (deleteSources) copied.stamped = readFileStamp(relative, copied.before);
+  const bool taken = targets.isTaken(target);
+  if (taken && TargetNames::sameFile(relative, target)) {
+    controls.targetPath.setText(target.c_str());
+    ++report.copied;
+    if (deleteSources) deletions.inPlace(index);
+  } else if (write(controls, relative, target, taken, copied.target)) {
+    ++report.copied;
+    if (copied.target != target) report.renamed.push_back({shown, copied.target});
+    if (deleteSources) {
+      copied.size = copied.before.size;
+      deletions.copied(index, std::move(copied));
+    }
+  } else {
+    report.notCopied.push_back({shown, GetLastError()});
+    if (deleteSources) deletions.notCopied(index);
+  }
   setPosition(controls, index);
 }
 
 // A target that existed before the job is overwritten; one this job wrote
-// itself, or another source file of this job, keeps its file and the copy
-// goes to a numbered name beside it. A source that is its own target (a
-// destination that is the source folder again) is never copied, so deleting
-// it can never lose the only copy.
-bool CopyJob::write(Controls& controls, const std::string& relative, const std::string& target) {
-  if (TargetNames::nameSameFile(relative, target)) {
-    controls.targetPath.setText(target.c_str());
-    return false;
-  }
-  if (targets.isTaken(target)) return writeNumbered(controls, relative, target);
+// itself, or one of the job's own sources under whatever name, keeps its file
+// and the copy goes to a numbered name beside it.
+bool CopyJob::write(Controls& controls, const std::string& relative, const std::string& target, bool taken,
+                    std::string& placed) {
+  if (taken) return writeNumbered(controls, relative, target, placed);
   controls.targetPath.setText(target.c_str());
-  if (CopyFileA(relative.c_str(), target.c_str(), FALSE) == 0) return false;
+  PlacedCopy copy;
+  if (!copy.fill(relative, target) || !copy.place(target, true)) return false;
   targets.remember(target);
+  placed = target;
   return true;
 }
 
 // The job chose the name itself, so nothing under it may be replaced: an
-// existing name is skipped, and the copy refuses one that appears meanwhile.
-// Every skip needs an existing entry, so the search ends.
-bool CopyJob::writeNumbered(Controls& controls, const std::string& relative, const std::string& target) {
-  for (int number = 2;; ++number) {
-    std::string candidate = TargetNames::numbered(target, number);
-    if (TargetNames::exists(candidate)) continue;
+// existing name is skipped, and placing the copy refuses one that appears
+// meanwhile. Every skip needs an existing entry, so the search ends.
+bool CopyJob::writeNumbered(Controls& controls, const std::string& relative, const std::string& target,
+                            std::string& placed) {
+  int number = 2;
+  auto nextFree = [&]() {
+    while (TargetNames::exists(TargetNames::numbered(target, number))) ++number;
+    return TargetNames::numbered(target, number++);
+  };
+  std::string candidate = nextFree();
+  controls.targetPath.setText(candidate.c_str());
+  PlacedCopy copy;
+  if (!copy.fill(relative, candidate)) return false;
+  while (!copy.place(candidate, false)) {
+    if (!meansExists(GetLastError())) return false;
+    candidate = nextFree();
     controls.targetPath.setText(candidate.c_str());
-    if (CopyFileA(relative.c_str(), candidate.c_str(), TRUE) != 0) {
-      targets.remember(candidate);
-      return true;
-    }
-    if (!TargetNames::exists(candidate)) return false;
   }
+  targets.remember(candidate);
+  placed = candidate;
+  return true;
 }
 
-// A read-only file refuses the first deletion.
-void CopyJob::deleteSource(const std::string& relative) {
-  if (DeleteFileA(relative.c_str()) != 0) return;
-  SetFileAttributesA(relative.c_str(), FILE_ATTRIBUTE_NORMAL);
-  DeleteFileA(relative.c_str());
+void CopyJob::sweepFolderOf(const std::string& target) {
+  std::string folder = folderOf(target);
+  if (sweptFolders.insert(folder).second) PlacedCopy::removeStale(folder);
 }
 
 void CopyJob::setPosition(Controls& controls, std::size_t position) {

@@ -1,14 +1,18 @@
 // The copy job: lists the matching files under the source folder (the current
 // directory) and copies each into the destination under its flattened name,
 // reporting through the progress dialog that started it, which it ends when
-// it stops.
+// it stops. What became of each file goes into the dialog's report.
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
+#include <unordered_set>
 
 #include "app/FileLister.h"
+#include "app/JobReport.h"
 #include "app/JobSettings.h"
+#include "app/SourceDeletions.h"
 #include "app/TargetNames.h"
 #include "framework/DialogItem.h"
 #include "platform/win32.h"
@@ -34,14 +38,19 @@ class CopyJob {
     DialogItem status, fromLabel, toLabel, sourcePath, targetPath, bar;
   };
 
+  void noteListing();
   void showSetUp(Controls& controls, std::size_t count);
   void copyFile(Controls& controls, std::size_t index, std::size_t count);
-  bool write(Controls& controls, const std::string& relative, const std::string& target);
-  bool writeNumbered(Controls& controls, const std::string& relative, const std::string& target);
-  static void deleteSource(const std::string& relative);
+  bool write(Controls& controls, const std::string& relative, const std::string& target, bool taken,
+             std::string& placed);
+  bool writeNumbered(Controls& controls, const std::string& relative, const std::string& target,
+                     std::string& placed);
+  void sweepFolderOf(const std::string& target);
   static void setPosition(Controls& controls, std::size_t position);
 
   ProgressDialog& dialog;
+  JobReport& report;
+  const bool deleteSources;
   std::string sourcePrefix;
   std::string destinationPrefix;
   std::string mask;
@@ -49,4 +58,7 @@ class CopyJob {
   bool createSubfolders = false;
   FileLister lister;
   TargetNames targets;
+  SourceDeletions deletions;
+  // Target folders already cleared of earlier jobs' temporaries.
+  std::unordered_set<std::string> sweptFolders;
 };

@@ -1,7 +1,5 @@
 #include "app/FileLister.h"
 
-#include "platform/win32.h"
-
 namespace {
 
 // Everything up to and including the last backslash; empty without one.
@@ -17,19 +15,32 @@ std::string namePart(const std::string& pattern) {
 
 bool isFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+bool isReparsePoint(const WIN32_FIND_DATAA& entry) {
+  return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
+
+// What a search that found nothing says when the folder itself was fine.
+bool meansNothingMatched(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
 }  // namespace
 
 bool FileLister::list(std::string pattern, bool recursive) {
   folders.clear();
   files.clear();
+  skipped.clear();
   const std::string mask = namePart(pattern);
   collectFolders(pattern, recursive);
   // collectFiles never adds folders, so the list is stable while we walk it.
-  for (std::size_t i = 0; i < folders.size(); ++i) collectFiles(folders[i] + mask);
+  for (std::size_t i = 0; i < folders.size(); ++i) {
+    if (collectFiles(folders[i] + mask)) continue;
+    // A recursive walk has already noted the folders it could not search.
+    const DWORD error = GetLastError();
+    if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
+  }
   return !files.empty();
 }
 
@@ -42,14 +53,16 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
 
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return false;
+  if (search == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    // "*" finds at least "." in any folder but a drive root; an empty root is no failure.
+    if (!meansNothingMatched(error)) skipped.push_back({folder, error});
+    return false;
+  }
   do {
-    if (!isFolder(entry) || isDotEntry(entry.cFileName)) continue;
-    if (!collectFolders(folder + entry.cFileName + "\\", true)) {
-      // A folder that cannot be searched ends the whole walk.
-      FindClose(search);
-      return false;
-    }
+    if (!isFolder(entry) || isReparsePoint(entry) || isDotEntry(entry.cFileName)) continue;
+    // One that cannot be searched is noted there; its siblings still are.
+    collectFolders(folder + entry.cFileName + "\\", true);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;

@@ -1,20 +1,34 @@
 // Lists the files a copy job copies: every file matching a mask in a starting
 // folder and in every folder below it, as paths relative to the current
 // directory, with backslashes between the parts.
+//
+// The walk stays inside the starting folder: a folder entry that is a reparse
+// point (a symbolic link, a junction, a mount point) is not descended into,
+// since it may lead above the start, into a loop, or onto another volume. A
+// link to a file is listed like a file. A folder that cannot be searched is
+// noted in `skipped` with its error, and the walk goes on with the next entry.
 #pragma once
 
 #include <cstddef>
 #include <string>
 #include <vector>
 
+#include "platform/win32.h"
+
 class FileLister {
  public:
-  // Fills folders and files for the pattern (an optional folder part ending in
-  // a backslash, then a mask); true when at least one file matched.
+  struct Skipped {
+    std::string folder;
+    DWORD error;
+  };
+
+  // Fills folders, files and skipped for the pattern (an optional folder part
+  // ending in a backslash, then a mask); true when at least one file matched.
   bool list(std::string pattern, bool recursive);
   std::string fileAt(std::size_t index) const;
 
-  // The two steps of list.
+  // The two steps of list. collectFolders is false when the pattern's own
+  // folder could not be searched; collectFiles when nothing matched in it.
   bool collectFolders(const std::string& pattern, bool recursive);
   bool collectFiles(const std::string& pattern);
 
@@ -22,4 +36,6 @@ class FileLister {
   std::vector<std::string> folders;
   // Matching files, grouped by folder in the order of folders.
   std::vector<std::string> files;
+  // Folders that could not be searched, in walk order.
+  std::vector<Skipped> skipped;
 };

@@ -19,6 +19,11 @@ bool isExistingFolder(const std::string& path) {
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+bool isExistingFile(const std::string& path) {
+  const DWORD attributes = GetFileAttributesA(path.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 MainDialog::MainDialog(HWND ownerWindow) : Dialog(IDD_SETTINGS, ownerWindow) {}
@@ -100,6 +105,9 @@ bool MainDialog::checkSettings() {
     infoBox("Invalid separator!\nPlease don't use *?:|\"<> chars.");
   } else if (!isExistingFolder(job.source)) {
     infoBox("Source folder doesn't exist!");
+  } else if (isExistingFile(job.destination)) {
+    // No folder can be created under that name, so asking would promise nothing.
+    infoBox("Destination is a file, not a folder!");
   } else {
     return true;
   }

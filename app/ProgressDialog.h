@@ -5,6 +5,7 @@
 
 #include <atomic>
 
+#include "app/JobReport.h"
 #include "framework/Dialog.h"
 
 class ProgressDialog : public Dialog {
@@ -17,6 +18,8 @@ class ProgressDialog : public Dialog {
 
   // Set by the user-interface thread, read by the worker; never cleared.
   std::atomic<bool> cancelRequested{false};
+  // Filled by the job before it ends the dialog; read once the dialog has ended.
+  JobReport report;
 
  protected:
   // The worker's thread handle, or none when it could not be started.

@@ -26,6 +26,7 @@
 #include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
 #include "framework/RegistryStartUp.h"
+#include "bench/BenchJob.h"
 #include "platform/posix/display/Display.h"
 #include "platform/win32.h"
 
@@ -38,80 +39,9 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr int filesPerFolder = 1000;
-
-std::string folderName(int file) {
-  char name[32];
-  std::snprintf(name, sizeof name, "d%04d", file / filesPerFolder);
-  return name;
-}
-
-std::string fileName(int file) {
-  char name[32];
-  std::snprintf(name, sizeof name, "f%07d.txt", file);
-  return name;
-}
-
-std::string contentsOf(int file) { return "small file " + std::to_string(file) + "\n"; }
-
-bool makeSources(const fs::path& source, int files) {
-  for (int i = 0; i < files; ++i) {
-    fs::path folder = source / folderName(i);
-    if (i % filesPerFolder == 0) fs::create_directories(folder);
-    std::ofstream out(folder / fileName(i), std::ios::binary);
-    out << contentsOf(i);
-    if (!out.good()) {
-      std::fprintf(stderr, "bench_copy_job: could not write %s\n", (folder / fileName(i)).c_str());
-      return false;
-    }
-  }
-  return true;
-}
-
-// Every source file, under its flattened name, with its size, and nothing else.
-bool copiedAll(const fs::path& destination, int files) {
-  std::error_code ec;
-  std::size_t entries = 0;
-  for (auto it = fs::directory_iterator(destination, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    ++entries;
-  }
-  if (ec || entries != static_cast<std::size_t>(files)) {
-    std::fprintf(stderr, "bench_copy_job: %zu entries in %s, expected %d\n", entries, destination.c_str(), files);
-    return false;
-  }
-  for (int i = 0; i < files; ++i) {
-    fs::path target = destination / (folderName(i) + "." + fileName(i));
-    if (fs::file_size(target, ec) != contentsOf(i).size() || ec) {
-      std::fprintf(stderr, "bench_copy_job: %s missing or wrong\n", target.c_str());
-      return false;
-    }
-  }
-  return true;
-}
-
-// The job as the program runs it: settings in copyApp, the source folder as
-// current directory, the real dialog shown modally until the job ends it.
-double runJob(const std::string& source, const std::string& destination) {
-  copyApp.settings.source = source;
-  copyApp.settings.destination = destination;
-  copyApp.settings.separator = ".";
-  copyApp.settings.mask = "*";
-  copyApp.settings.deleteSources = false;
-  char previous[4096];
-  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
-  if (length == 0 || length >= sizeof previous || !SetCurrentDirectoryA(source.c_str())) return -1;
-  ProgressDialog dialog(nullptr);
-  auto start = std::chrono::steady_clock::now();
-  dialog.runModal();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetCurrentDirectoryA(previous);
-  return seconds;
-}
-
-double median(std::vector<double> values) {
-  std::sort(values.begin(), values.end());
-  return values[values.size() / 2];
-}
+using bench::copiedAll;
+using bench::filesPerFolder;
+using bench::median;
 
 class Pty {
  public:
@@ -162,7 +92,7 @@ bool runRounds(const fs::path& top, const std::string& source, int files, int ro
         std::fprintf(stderr, "bench_copy_job: the terminal display would not start on the pty\n");
         return false;
       }
-      double seconds = runJob(source, destination.string());
+      double seconds = bench::runJob(source, destination.string(), false);
       if (terminal) {
         results.repaints += win32posix::Display::repaints();
         win32posix::Display::stop();
@@ -197,17 +127,13 @@ int main(int argc, char** argv) {
   InitCommonControls();
   setenv("TERM", "xterm", 0);
 
-  std::string pattern = (fs::temp_directory_path() / "kelvane-bench-XXXXXX").string();
-  if (mkdtemp(pattern.data()) == nullptr) {
-    std::perror("mkdtemp");
-    return 1;
-  }
-  fs::path top = pattern;
+  fs::path top = bench::makeScratchFolder("kelvane-bench");
+  if (top.empty()) return 1;
   Pty pty;
   Results results;
   bool ok = pty.open();
   if (!ok) std::perror("openpty");
-  ok = ok && makeSources(top / "src", files);
+  ok = ok && bench::makeSources(top / "src", files);
   ok = ok && runRounds(top, top.string() + "\\src", files, rounds, pty, results);
   pty.close();
   std::error_code ec;

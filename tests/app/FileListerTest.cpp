@@ -157,11 +157,11 @@ TEST_F(FileListerTest, MissingStartingFolderListsNothing) {
   EXPECT_TRUE(lister.files.empty());
 }
 
-// A folder that cannot be searched ends the whole walk: it stays in folders,
-// every folder after it in walk order is missing, and the folders found so far
-// are still searched for files. Root may search any folder, so the listing
-// runs in a child process that has given up root.
-TEST_F(FileListerTest, UnsearchableFolderEndsTheWalk) {
+// A folder that cannot be searched is noted with its error, and the walk goes
+// on: every folder after it in walk order, at any level, is still listed.
+// Root may search any folder, so the listing runs in a child process that has
+// given up root.
+TEST_F(FileListerTest, UnsearchableFolderIsSkippedAndTheWalkGoesOn) {
   if (!unprivileged::available()) {
     GTEST_SKIP() << "Wine runs this as root and offers no way to deny a folder to it";
   }
@@ -182,13 +182,38 @@ TEST_F(FileListerTest, UnsearchableFolderEndsTheWalk) {
     std::ostringstream out;
     for (const auto& f : child.folders) out << "D " << f << '\n';
     for (const auto& f : child.files) out << "F " << f << '\n';
+    for (const auto& s : child.skipped) out << "S " << s.folder << ' ' << s.error << '\n';
     return out.str();
   });
   fs::permissions(blocked, fs::perms::owner_all);
 
   EXPECT_EQ(report,
-            "D \nD a\\\nD b\\\nD b\\b1\\\n"
-            "F top.txt\nF a\\a.txt\nF b\\b.txt\n");
+            "D \nD a\\\nD b\\\nD b\\b1\\\nD b\\b2\\\nD c\\\n"
+            "F top.txt\nF a\\a.txt\nF b\\b.txt\nF b\\b2\\late.txt\nF c\\late.txt\n"
+            "S b\\b1\\ 5\n");
+}
+
+// A folder link is listed as an entry of its folder but never walked: it may
+// lead above the starting folder, or back into it for ever. A link to a file
+// is a file.
+TEST_F(FileListerTest, FolderLinksAreNotWalkedAndFileLinksAreFiles) {
+  namespace fs = std::filesystem;
+  tree.writeFile("outside/beside.txt", "");
+  tree.writeFile("start/a.txt", "");
+  tree.writeFile("start/sub/b.txt", "");
+  std::error_code error;
+  const fs::path start = fs::u8path(tree.root()) / "start";
+  fs::create_directory_symlink("..", start / "up", error);
+  if (error) GTEST_SKIP() << "no symbolic links here: " << error.message();
+  fs::create_directory_symlink(".", start / "sub" / "loop");
+  fs::create_symlink("a.txt", start / "link.txt");
+  CurrentFolder inside(tree.path("start"));
+
+  lister.list("*", true);
+
+  EXPECT_EQ(lister.folders, (Names{"", "sub\\"}));
+  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"a.txt", "link.txt", "sub\\b.txt"}));
+  EXPECT_TRUE(lister.skipped.empty());
 }
 
 }  // namespace

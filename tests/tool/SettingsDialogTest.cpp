@@ -122,6 +122,8 @@ TEST_F(SettingsDialog, OkShowsTheFirstFailingCheckAndStaysOpen) {
       {"missing source and no destination", {missing, "", "*", "."}, "Missing destination folder"},
       {"missing source", {missing, out, "*", "."}, "Source folder doesn't exist!"},
       {"a file as source", {file, out, "*", "."}, "Source folder doesn't exist!"},
+      {"a file as destination", {in, file, "*", "."}, "Destination is a file, not a folder!"},
+      {"a missing source and a file as destination", {missing, file, "*", "."}, "Source folder doesn't exist!"},
   };
   // The separator comes before the source's existence.
   for (const char forbidden : std::string("*?:|\"<>")) {
@@ -151,7 +153,7 @@ TEST_F(SettingsDialog, OkShowsTheFirstFailingCheckAndStaysOpen) {
 }
 
 // Nothing else is checked: any mask, an empty separator, one that makes
-// sub-folders. A destination that is not a folder is a question, answered Yes.
+// sub-folders. A destination that does not exist is a question, answered Yes.
 TEST_F(SettingsDialog, OkAcceptsEveryFormThatPassesTheChecks) {
   struct Case {
     const char* name;
@@ -166,7 +168,6 @@ TEST_F(SettingsDialog, OkAcceptsEveryFormThatPassesTheChecks) {
       {"a slash and a hyphen", {in, out, "*", "/-"}, false},
       {"destination inside the source", {in, in + "\\", "*", "."}, false},
       {"a missing destination", {in, tree.path("new\\deeper"), "*", "."}, true},
-      {"a file as destination", {in, tree.path("file.txt"), "*", "."}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,0 +1,54 @@
+// What became of each file of one copy job, for the account the user gets
+// when the job did not do everything that was asked. Paths are the ones the
+// progress dialog showed: the source folder as the settings hold it, then the
+// file's path below it.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "platform/win32.h"
+
+struct JobReport {
+  struct Problem {
+    std::string path;
+    DWORD error;
+  };
+
+  enum class KeptBecause {
+    // The file was not the one that was copied any more when it was to go.
+    changedDuringJob,
+    // Deleting it failed; error says why.
+    deletionFailed,
+    // Another file with the same target name was not copied or kept its
+    // source, and a second run would then have written it over this copy.
+    sameNameFileStayed,
+    // Its copy could not be made durable before the deletion.
+    copyNotFlushed,
+  };
+
+  struct Kept {
+    std::string path;
+    KeptBecause why;
+    DWORD error;
+  };
+
+  struct Renamed {
+    std::string path;
+    std::string target;
+  };
+
+  std::string mask;
+  std::string sourceFolder;
+  bool deleteSources = false;
+  bool cancelled = false;
+  std::size_t listed = 0;
+  // Every file that arrived, under its own name or a numbered one.
+  std::size_t copied = 0;
+  std::size_t deleted = 0;
+  std::vector<Renamed> renamed;
+  std::vector<Problem> notCopied;
+  std::vector<Kept> kept;
+  std::vector<Problem> skippedFolders;
+};

@@ -1,0 +1,33 @@
+// One copy that never shows a partial file under its final name: the bytes
+// go to a temporary name in the target's folder, and only the complete copy
+// is moved under the final name. A temporary that a killed job left behind is
+// removed by a later job that writes into the same folder.
+#pragma once
+
+#include <string>
+
+#include "platform/win32.h"
+
+class PlacedCopy {
+ public:
+  PlacedCopy() = default;
+  PlacedCopy(const PlacedCopy&) = delete;
+  PlacedCopy& operator=(const PlacedCopy&) = delete;
+  // Removes the temporary unless it was placed.
+  ~PlacedCopy();
+
+  // Copies the source to a new temporary beside `target`. False with the
+  // last error of the copy.
+  bool fill(const std::string& source, const std::string& target);
+  // Moves the filled temporary under the name: replacing a file there, or
+  // failing with ERROR_ALREADY_EXISTS (or ERROR_FILE_EXISTS) when one exists
+  // and `replace` is false, in which case the temporary stays for another name.
+  bool place(const std::string& target, bool replace);
+
+  // Deletes the temporaries of earlier jobs in the folder (empty, or ending in
+  // a separator). One that a running copy holds open cannot be deleted and stays.
+  static void removeStale(const std::string& folder);
+
+ private:
+  std::string temporary;
+};

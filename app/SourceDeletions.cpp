@@ -1,0 +1,175 @@
+#include "app/SourceDeletions.h"
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
+namespace {
+
+// Opens the copy so that it can be flushed, which needs write access even
+// where the copy carries its source's read-only attribute: that is lifted for
+// the open and put back at once, before the flush makes both durable.
+HANDLE openForFlush(const std::string& target) {
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (readOnly) SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  const DWORD error = GetLastError();
+  if (readOnly) SetFileAttributesA(target.c_str(), attributes);
+  SetLastError(error);
+  return file;
+}
+
+}  // namespace
+
+SourceDeletions::SourceDeletions(JobReport& jobReport) : report(jobReport), batchStart(GetTickCount()) {}
+
+void SourceDeletions::planGroups(const std::vector<std::string>& targetKeys) {
+  std::unordered_map<std::size_t, std::size_t> counts;
+  std::vector<std::size_t> hashes;
+  hashes.reserve(targetKeys.size());
+  for (const std::string& key : targetKeys) {
+    hashes.push_back(std::hash<std::string>()(key));
+    ++counts[hashes.back()];
+  }
+  // Names that only share a hash form a group too: that holds deletions back
+  // a little longer than needed, never less.
+  for (std::size_t index = 0; index < hashes.size(); ++index) {
+    const std::size_t count = counts[hashes[index]];
+    if (count < 2) continue;
+    groupOf[index] = hashes[index];
+    groups[hashes[index]].remaining = count;
+  }
+}
+
+void SourceDeletions::copied(std::size_t index, Copied file) {
+  auto grouped = groupOf.find(index);
+  if (grouped == groupOf.end()) {
+    Unit unit;
+    unit.files.push_back(std::move(file));
+    add(std::move(unit));
+    return;
+  }
+  Group& group = groups[grouped->second];
+  group.members.push_back(std::move(file));
+  if (--group.remaining == 0) completeGroup(grouped->second, group);
+}
+
+void SourceDeletions::notCopied(std::size_t index) { countDone(index, false); }
+
+void SourceDeletions::inPlace(std::size_t index) { countDone(index, true); }
+
+void SourceDeletions::countDone(std::size_t index, bool copied) {
+  auto grouped = groupOf.find(index);
+  if (grouped == groupOf.end()) return;
+  Group& group = groups[grouped->second];
+  if (!copied) group.allCopied = false;
+  if (--group.remaining == 0) completeGroup(grouped->second, group);
+}
+
+// The first member holds the plain name, so it goes last, and only if every
+// other member went: while any of them stays, so does it.
+void SourceDeletions::completeGroup(std::size_t key, Group& group) {
+  if (group.allCopied) {
+    Unit unit;
+    unit.files = std::move(group.members);
+    std::reverse(unit.files.begin(), unit.files.end());
+    unit.chained = true;
+    add(std::move(unit));
+  } else {
+    for (const Copied& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+  }
+  groups.erase(key);
+}
+
+void SourceDeletions::add(Unit unit) {
+  for (const Copied& file : unit.files) {
+    ++batchCount;
+    batchSize += file.size;
+  }
+  batch.push_back(std::move(unit));
+  if (batchCount >= batchFiles || batchSize >= batchBytes || GetTickCount() - batchStart >= batchMilliseconds) {
+    flushBatch();
+  }
+}
+
+void SourceDeletions::finish() {
+  flushBatch();
+  for (auto& [key, group] : groups) {
+    for (const Copied& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+  }
+  groups.clear();
+}
+
+// All copies are opened before any is flushed, so that where one flush of the
+// file system covers them all, the later ones find nothing left to write.
+void SourceDeletions::flushBatch() {
+  std::vector<HANDLE> handles;
+  std::vector<DWORD> errors;
+  for (const Unit& unit : batch) {
+    for (const Copied& file : unit.files) {
+      handles.push_back(openForFlush(file.target));
+      errors.push_back(handles.back() == INVALID_HANDLE_VALUE ? GetLastError() : 0);
+    }
+  }
+  std::vector<bool> durable(handles.size(), false);
+  for (std::size_t i = 0; i < handles.size(); ++i) {
+    if (handles[i] == INVALID_HANDLE_VALUE) continue;
+    durable[i] = FlushFileBuffers(handles[i]) != 0;
+    if (!durable[i]) errors[i] = GetLastError();
+    CloseHandle(handles[i]);
+  }
+  std::size_t at = 0;
+  for (Unit& unit : batch) {
+    const std::size_t first = at;
+    deleteUnit(unit, durable, at);
+    for (std::size_t i = first; i < at; ++i) {
+      if (!durable[i]) keep(unit.files[i - first], JobReport::KeptBecause::copyNotFlushed, errors[i]);
+    }
+  }
+  batch.clear();
+  batchCount = 0;
+  batchSize = 0;
+  batchStart = GetTickCount();
+}
+
+void SourceDeletions::deleteUnit(Unit& unit, const std::vector<bool>& durable, std::size_t& at) {
+  bool allWent = true;
+  for (std::size_t i = 0; i < unit.files.size(); ++i, ++at) {
+    const Copied& file = unit.files[i];
+    if (!durable[at]) {
+      allWent = false;
+      continue;
+    }
+    const bool last = i + 1 == unit.files.size();
+    if (unit.chained && last && !allWent) {
+      keep(file, JobReport::KeptBecause::sameNameFileStayed, 0);
+      continue;
+    }
+    if (!deleteSource(file)) allWent = false;
+  }
+}
+
+// Checked just before the deletion: the source must still be the file whose
+// bytes were copied. A read-only file refuses the first deletion.
+bool SourceDeletions::deleteSource(const Copied& file) {
+  FileStamp now;
+  if (!file.stamped || !readFileStamp(file.source, now) || !now.unchangedSince(file.before)) {
+    keep(file, JobReport::KeptBecause::changedDuringJob, 0);
+    return false;
+  }
+  if (DeleteFileA(file.source.c_str()) == 0) {
+    SetFileAttributesA(file.source.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (DeleteFileA(file.source.c_str()) == 0) {
+      keep(file, JobReport::KeptBecause::deletionFailed, GetLastError());
+      return false;
+    }
+  }
+  ++report.deleted;
+  return true;
+}
+
+void SourceDeletions::keep(const Copied& file, JobReport::KeptBecause why, DWORD error) {
+  report.kept.push_back({file.shown, why, error});
+}

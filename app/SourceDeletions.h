@@ -1,0 +1,86 @@
+// The deletions of a move ("Delete source files"), held back until deleting
+// can lose nothing:
+//
+// - Durable first. Copies are collected in batches; at the end of a batch
+//   every copy is flushed to stable storage (FlushFileBuffers), and only then
+//   are the batch's sources deleted, in order. One flush covers the many small
+//   copies of a batch where the file system can, so a move costs little more
+//   than a copy, and a power cut can never leave a deleted source whose copy
+//   was still only in memory.
+// - Unchanged. A source is deleted only when it is still the file that was
+//   copied: the same identity, size and time of last write as just before its
+//   copy started. Otherwise another program saved it meanwhile, and it stays.
+// - Same-name files together. Files whose targets share a name (c\y.txt and
+//   c.y.txt flattened with ".") lose their sources only once all of them were
+//   copied, and the first of them last: a job that was killed and is run
+//   again then meets the same clash and numbers the same way, instead of
+//   writing the second file over the first one's only copy.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "app/FileStamp.h"
+#include "app/JobReport.h"
+
+class SourceDeletions {
+ public:
+  struct Copied {
+    std::string source;  // relative to the current directory
+    std::string shown;   // as the dialog showed it
+    std::string target;  // where the copy was placed
+    FileStamp before;    // the source just before its copy started
+    bool stamped;
+    ULONGLONG size;
+  };
+
+  explicit SourceDeletions(JobReport& report);
+
+  // The target name of every file of the job, in list order, folded as the
+  // file system may fold them; names that occur more than once form groups.
+  void planGroups(const std::vector<std::string>& targetKeys);
+  // One file of the list is done: its copy is in place, or it failed.
+  void copied(std::size_t index, Copied file);
+  void notCopied(std::size_t index);
+  // The file is its own target, already where the job would put it: there
+  // is nothing to copy and, above all, nothing to delete.
+  void inPlace(std::size_t index);
+  // Flushes and deletes whatever is pending; files of a group not all of
+  // whose members were reached keep their sources.
+  void finish();
+
+  // A batch ends at this many files, bytes or milliseconds, whichever first.
+  static constexpr std::size_t batchFiles = 512;
+  static constexpr ULONGLONG batchBytes = 256ull << 20;
+  static constexpr DWORD batchMilliseconds = 2000;
+
+ private:
+  // Deleted in order; when `chained`, the last only if all before it went.
+  struct Unit {
+    std::vector<Copied> files;
+    bool chained = false;
+  };
+  struct Group {
+    std::size_t remaining = 0;
+    bool allCopied = true;
+    std::vector<Copied> members;
+  };
+
+  void completeGroup(std::size_t key, Group& group);
+  void countDone(std::size_t index, bool copied);
+  void add(Unit unit);
+  void flushBatch();
+  void deleteUnit(Unit& unit, const std::vector<bool>& durable, std::size_t& at);
+  bool deleteSource(const Copied& file);
+  void keep(const Copied& file, JobReport::KeptBecause why, DWORD error);
+
+  JobReport& report;
+  std::unordered_map<std::size_t, std::size_t> groupOf;  // list index -> key
+  std::unordered_map<std::size_t, Group> groups;
+  std::vector<Unit> batch;
+  std::size_t batchCount = 0;
+  ULONGLONG batchSize = 0;
+  DWORD batchStart = 0;
+};

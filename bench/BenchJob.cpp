@@ -1,0 +1,98 @@
+#include "bench/BenchJob.h"
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <system_error>
+
+#include "app/CopyApp.h"
+#include "app/ProgressDialog.h"
+#include "platform/win32.h"
+
+namespace fs = std::filesystem;
+
+namespace bench {
+
+std::string folderName(int file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "d%04d", file / filesPerFolder);
+  return name;
+}
+
+std::string fileName(int file) {
+  char name[32];
+  std::snprintf(name, sizeof name, "f%07d.txt", file);
+  return name;
+}
+
+std::string contentsOf(int file) { return "small file " + std::to_string(file) + "\n"; }
+
+bool makeSources(const fs::path& source, int files) {
+  for (int i = 0; i < files; ++i) {
+    fs::path folder = source / folderName(i);
+    if (i % filesPerFolder == 0) fs::create_directories(folder);
+    std::ofstream out(folder / fileName(i), std::ios::binary);
+    out << contentsOf(i);
+    if (!out.good()) {
+      std::fprintf(stderr, "bench: could not write %s\n", (folder / fileName(i)).c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+bool copiedAll(const fs::path& destination, int files) {
+  std::error_code ec;
+  std::size_t entries = 0;
+  for (auto it = fs::directory_iterator(destination, ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    ++entries;
+  }
+  if (ec || entries != static_cast<std::size_t>(files)) {
+    std::fprintf(stderr, "bench: %zu entries in %s, expected %d\n", entries, destination.c_str(), files);
+    return false;
+  }
+  for (int i = 0; i < files; ++i) {
+    fs::path target = destination / (folderName(i) + "." + fileName(i));
+    if (fs::file_size(target, ec) != contentsOf(i).size() || ec) {
+      std::fprintf(stderr, "bench: %s missing or wrong\n", target.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+double runJob(const std::string& source, const std::string& destination, bool deleteSources) {
+  copyApp.settings.source = source;
+  copyApp.settings.destination = destination;
+  copyApp.settings.separator = ".";
+  copyApp.settings.mask = "*";
+  copyApp.settings.deleteSources = deleteSources;
+  char previous[4096];
+  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
+  if (length == 0 || length >= sizeof previous || !SetCurrentDirectoryA(source.c_str())) return -1;
+  ProgressDialog dialog(nullptr);
+  auto start = std::chrono::steady_clock::now();
+  dialog.runModal();
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  SetCurrentDirectoryA(previous);
+  return seconds;
+}
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+fs::path makeScratchFolder(const char* name) {
+  std::string pattern = (fs::temp_directory_path() / (std::string(name) + "-XXXXXX")).string();
+  if (mkdtemp(pattern.data()) == nullptr) {
+    std::perror("mkdtemp");
+    return fs::path();
+  }
+  return pattern;
+}
+
+}  // namespace bench

@@ -1,0 +1,162 @@
+// The account after a job: nothing when every listed file was copied (and
+// deleted when asked), else one information box that says what happened.
+#include "app/JobSummary.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/CopyApp.h"
+#include "framework/EntryPoint.h"
+#include "resources/resource.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/ScopedCurrentDirectory.h"
+#include "tests/support/TempTree.h"
+#include "tests/tool/ProgramState.h"
+
+namespace {
+
+JobReport allCopied(std::size_t files) {
+  JobReport report;
+  report.mask = "*";
+  report.sourceFolder = "C:\\src\\";
+  report.listed = files;
+  report.copied = files;
+  return report;
+}
+
+TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
+  struct Case {
+    const char* name;
+    JobReport report;
+    std::string text;
+  };
+  std::vector<Case> cases;
+  cases.push_back({"all copied", allCopied(3), ""});
+  JobReport moved = allCopied(2);
+  moved.deleteSources = true;
+  moved.deleted = 2;
+  cases.push_back({"all moved", moved, ""});
+
+  JobReport nothing = allCopied(0);
+  nothing.mask = "*.jpg";
+  cases.push_back({"nothing matched", nothing, "No file matching *.jpg was found in C:\\src\\ or its sub-folders."});
+
+  JobReport cancelled = allCopied(18);
+  cancelled.copied = 3;
+  cancelled.cancelled = true;
+  cases.push_back({"cancelled", cancelled, "The job was cancelled after 3 of 18 files were copied."});
+
+  JobReport failed = allCopied(18);
+  failed.copied = 14;
+  failed.deleteSources = true;
+  failed.deleted = 13;
+  failed.notCopied = {{"C:\\src\\a.txt", ERROR_ACCESS_DENIED}, {"C:\\src\\b\\c.txt", ERROR_DISK_FULL}};
+  failed.kept = {{"C:\\src\\d.txt", JobReport::KeptBecause::changedDuringJob, 0}};
+  cases.push_back({"failures and a kept source", failed,
+                   "14 of 18 files copied, 13 source files deleted.\n\n"
+                   "2 files could not be copied:\n"
+                   "    C:\\src\\a.txt: " + errorText(ERROR_ACCESS_DENIED) + "\n"
+                   "    C:\\src\\b\\c.txt: " + errorText(ERROR_DISK_FULL) + "\n\n"
+                   "1 source file was copied but not deleted:\n"
+                   "    C:\\src\\d.txt: it changed while the job ran"});
+
+  JobReport skipped = allCopied(1);
+  skipped.skippedFolders = {{"C:\\src\\private\\", ERROR_ACCESS_DENIED}};
+  skipped.renamed = {{"C:\\src\\a\\b.txt", "D:\\out\\a.b (2).txt"}};
+  cases.push_back({"a skipped folder and a clash", skipped,
+                   "1 of 1 file copied.\n\n"
+                   "1 file got a numbered name, because another file had its name:\n"
+                   "    C:\\src\\a\\b.txt as D:\\out\\a.b (2).txt\n\n"
+                   "1 folder could not be searched, so nothing in it was copied:\n"
+                   "    C:\\src\\private\\: " + errorText(ERROR_ACCESS_DENIED)});
+
+  JobReport many = allCopied(25);
+  many.copied = 13;
+  for (int i = 0; i < 12; ++i) many.notCopied.push_back({"f" + std::to_string(i), ERROR_FILE_NOT_FOUND});
+  std::string manyText = "13 of 25 files copied.\n\n12 files could not be copied:";
+  for (int i = 0; i < 10; ++i) manyText += "\n    f" + std::to_string(i) + ": " + errorText(ERROR_FILE_NOT_FOUND);
+  manyText += "\n    and 2 more";
+  cases.push_back({"more than ten", many, manyText});
+
+  for (const Case& c : cases) EXPECT_EQ(jobSummary(c.report), c.text) << c.name;
+}
+
+TEST(JobSummaryText, ReasonsAreTheSystemsWordsOnOneLine) {
+  const std::string text = errorText(ERROR_FILE_NOT_FOUND);
+  EXPECT_FALSE(text.empty());
+  EXPECT_EQ(text.find_first_of("\r\n"), std::string::npos);
+  EXPECT_NE(text.back(), '.');
+  EXPECT_NE(errorText(ERROR_FILE_NOT_FOUND), errorText(ERROR_ACCESS_DENIED));
+}
+
+// Through the whole program: the settings confirmed, the job run, and the
+// box the user then gets (or none).
+class JobSummaryRun : public ::testing::Test {
+ protected:
+  JobSummaryRun() : inTree(tree.native("")) {
+    tree.makeFolder("out");
+    copyApp.settings = JobSettings{};
+    copyApp.settings.separator = ".";
+  }
+
+  // Runs the program with the mask; the summary box's text, "" when none came.
+  std::string run(const std::string& mask) {
+    std::string shown;
+    const bool expectBox = expected != "";
+    DialogDriver driver([&](DialogDriver& d) {
+      d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
+      d.setText(IDC_SOURCE_EDIT, tree.path("src"));
+      d.setText(IDC_DESTINATION_EDIT, tree.path("out"));
+      d.setText(IDC_MASK_EDIT, mask);
+      d.press(IDOK);
+      d.waitGone();
+      if (expectBox) shown = d.answerMessageBox("Kelvane", expected, IDOK);
+    });
+    EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
+    driver.finish();
+    return shown;
+  }
+
+  ProgramState program;
+  TempTree tree;
+  std::string expected;
+
+ private:
+  ScopedCurrentDirectory inTree;
+};
+
+TEST_F(JobSummaryRun, AJobThatDidEverythingShowsNoBox) {
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("src/sub/b.txt", "b");
+  run("*");
+  EXPECT_EQ(tree.readFile("out/sub.b.txt"), "b");
+}
+
+TEST_F(JobSummaryRun, NothingMatchedSaysWhichMaskInWhichFolder) {
+  tree.writeFile("src/a.txt", "a");
+  expected = "No file matching *.jpg was found in " + tree.path("src") + "\\ or its sub-folders.";
+  EXPECT_EQ(run("*.jpg"), expected);
+}
+
+TEST_F(JobSummaryRun, ANumberedNameAndAFailedCopyAreNamed) {
+  tree.writeFile("src/a.b.txt", "top");
+  tree.writeFile("src/a/b.txt", "nested");
+  tree.writeFile("src/c.txt", "c");
+  tree.makeFolder("out/c.txt");
+  const std::string src = tree.path("src") + "\\";
+  // The program names the destination in full before it switches folders.
+  char full[MAX_PATH];
+  const DWORD length = GetFullPathNameA(tree.path("out").c_str(), MAX_PATH, full, nullptr);
+  ASSERT_GT(length, 0u);
+  const std::string out = std::string(full, length) + "\\";
+  expected = "2 of 3 files copied.\n\n"
+             "1 file could not be copied:\n"
+             "    " + src + "c.txt: " + errorText(ERROR_ACCESS_DENIED) + "\n\n"
+             "1 file got a numbered name, because another file had its name:\n"
+             "    " + src + "a\\b.txt as " + out + "a.b (2).txt";
+  EXPECT_EQ(run("*"), expected);
+}
+
+}  // namespace
