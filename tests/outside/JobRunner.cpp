@@ -6,12 +6,14 @@
 //   job_runner [--delete] [--mask MASK] [--separator TEXT] SOURCE DESTINATION
 //
 // Exits 0 once the job has ended the progress dialog, 1 when the source
-// folder cannot be entered, 2 on a wrong command line.
+// folder cannot be entered, 2 on a wrong command line. The job's account of
+// what it could not do goes to standard error.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
 #include "app/CopyApp.h"
+#include "app/JobSummary.h"
 #include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
 #include "platform/win32.h"
@@ -64,6 +66,9 @@ int main(int argc, char** argv) {
   }
   ProgressDialog progress(GetDesktopWindow());
   progress.runModal();
+  // The account the program would show in a box, for a failing test to quote.
+  const std::string summary = jobSummary(progress.report);
+  if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
   SetCurrentDirectoryA(previous);
   return 0;
 }

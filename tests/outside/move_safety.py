@@ -312,10 +312,11 @@ def expect_exit_zero(done):
         raise Failed(f"job {how}: {done.stderr.decode(errors='replace')[-2000:]}")
 
 
-def fail_on(problems, what):
+def fail_on(problems, what, done=None):
     if problems:
         shown = problems[:40] + ([f"... and {len(problems) - 40} more"] if len(problems) > 40 else [])
-        raise Failed(f"{what}:\n  " + "\n  ".join(shown))
+        account = done.stderr.decode(errors="replace").strip() if done is not None else ""
+        raise Failed(f"{what}:\n  " + "\n  ".join(shown) + (f"\nthe job's account:\n{account}" if account else ""))
 
 
 def write(path, data):
@@ -450,10 +451,15 @@ def unreadable_folder(top, case):
 
 
 def star_folder(top, case):
-    for name in ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt", "plain.txt"):
+    """Folders whose names are wildcards to the Win32 calls. A folder that
+    cannot be searched is skipped, so their files may stay where they are;
+    they must not be lost, and the walk goes on to the folders after them."""
+    wild = ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt")
+    for name in wild + ("plain.txt", "zz/after.txt"):
         write(f"{top}/src/{name}", text(name))
     os.mkdir(f"{top}/dst")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"optional": [name.replace("/", "\\") for name in wild]})
 
 
 def long_path(top, case):
@@ -527,8 +533,8 @@ def run_tree_case(runner, scratch, case):
             before[os.path.relpath(locked, top)].mode = 0o755
         expect_exit_zero(done)
         after = snapshot(top)
-        fail_on(check_invariant(job, before, after, originals), "invariant broken")
-        fail_on(check_complete(job, after, originals, options.get("optional", ())), "job incomplete")
+        fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+        fail_on(check_complete(job, after, originals, options.get("optional", ())), "job incomplete", done)
         for path in options.get("untouched", ()):
             if after.get(path) != before[path]:
                 raise Failed(f"{path} beside the source was touched")
@@ -845,8 +851,8 @@ def group_order(runner, scratch, report):
             with open(log, encoding="utf-8", errors="replace") as f:
                 events = trace_events(f.read())
             after = snapshot(top)
-            fail_on(check_invariant(job, before, after, originals), "invariant broken")
-            fail_on(check_complete(job, after, originals), "job incomplete")
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+            fail_on(check_complete(job, after, originals), "job incomplete", done)
             traced["run"] = (job, after, originals, events)
             return traced["run"]
         except (Skip, Failed) as why:
@@ -884,8 +890,8 @@ def group_limits(runner, scratch, report):
             done, _ = run_job(runner, job, preexec=limited)
             expect_exit_zero(done)
             after = snapshot(top)
-            fail_on(check_invariant(job, before, after, originals), "invariant broken")
-            fail_on(check_complete(job, after, originals, {"sub\\huge.bin"}), "job incomplete")
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+            fail_on(check_complete(job, after, originals, {"sub\\huge.bin"}), "job incomplete", done)
             if not at_source(next(o for o in originals if o.relative == "sub\\huge.bin"), after):
                 raise Failed("the file over the size limit lost its source")
         finally:
@@ -913,7 +919,7 @@ def group_limits(runner, scratch, report):
                                    runner.path, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
             expect_exit_zero(done)
             after = snapshot(top)
-            fail_on(check_invariant(job, before, after, originals), "invariant broken")
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
             kept = [o for o in originals if at_source(o, after)]
             copied = [o for o in originals if copy_of(job, o, after) is not None]
             if not kept:
