@@ -20,7 +20,8 @@ Groups, one ctest entry each:
          folder, a path past 4,096 bytes, a folder named "*", both separators
   kill   SIGKILL at a random moment of a move (and of a copy), then the same
          job again to its end; KELVANE_KILL_SEED replays a run
-  order  the order of the job's system calls under strace
+  order  the order of the job's system calls under strace, and sources
+         changed while strace holds up the job's flush
   limits a file-size limit below one file, a file system that runs full
 
 Each group writes a JUnit report (--report); sum-results adds it up.
@@ -647,9 +648,9 @@ def split_arguments(arguments):
 
 
 def trace_events(log):
-    """(position, call, arguments, result) of each finished call, placed where
-    it started for unlinks and where it ended for everything else, so that a
-    deletion counts as after a sync only when the sync had returned."""
+    """(start, end, call, arguments) of each call that succeeded: the lines
+    where it was entered and where it returned, which differ when another
+    thread's call came in between."""
     pending = {}
     events = []
     for position, line in enumerate(log.splitlines()):
@@ -668,8 +669,8 @@ def trace_events(log):
             result = m.group(7)
         if result in ("?",) or int(result) < 0:
             continue
-        events.append((start if call.startswith("unlink") else position, call, split_arguments(arguments)))
-    events.sort(key=lambda e: e[0])
+        events.append((start, position, call, split_arguments(arguments)))
+    events.sort(key=lambda e: e[1])
     return events
 
 
@@ -717,12 +718,12 @@ def check_order(job, after, originals, events):
             continue
         copy = f"{top}/{copy}"
         removed_at = placed_at = None
-        for position, call, args in events:
+        for start, end, call, args in events:
             placed, removed, _ = call_paths(call, args, source)
             if removed == path and removed_at is None:
-                removed_at = position
-            if placed == copy and (removed_at is None):
-                placed_at = position
+                removed_at = start
+            if placed == copy and removed_at is None:
+                placed_at = end
         if removed_at is None:
             problems.append(f"{original.relative}: gone, but no unlink of {path} in the trace")
             continue
@@ -730,8 +731,9 @@ def check_order(job, after, originals, events):
             problems.append(f"{original.relative}: deleted before its copy {copy} was placed")
             continue
         synced_file = synced_folder = False
-        for position, call, args in events:
-            if not placed_at < position < removed_at:
+        # Entered after the copy was in place, returned before the deletion began.
+        for start, end, call, args in events:
+            if not placed_at < start <= end < removed_at:
                 continue
             _, _, synced = call_paths(call, args, source)
             if synced is None:
@@ -753,12 +755,12 @@ def check_group_order(job, after, originals, events, top, source):
     plain name (the first listed) deleted last, so that a job killed in
     between and run again numbers the rest as before."""
     placed, removed = {}, {}
-    for position, call, args in events:
+    for start, end, call, args in events:
         put, gone, _ = call_paths(call, args, source)
         if put:
-            placed[put] = position
+            placed[put] = end
         if gone and gone not in removed:
-            removed[gone] = position
+            removed[gone] = start
     groups = {}
     for original in originals:
         groups.setdefault(job.target(original.relative), []).append(original)
@@ -869,8 +871,80 @@ def group_order(runner, scratch, report):
         fail_on(check_group_order(job, after, originals, events, top, source), "a collision group deleted early")
 
     report.case("every deleted source was synced first (strace)", synced)
+    for name, change in CHANGES:
+        report.case(f"a source {name} after its copy was made is kept (strace)",
+                    lambda change=change: changed_source_case(runner, scratch, change))
     report.case("files whose names coincide: sources deleted after all their copies, the first last (strace)",
                 groups)
+
+
+def grow(path):
+    with open(path, "ab") as f:
+        f.write(b"written after the copy was made\n")
+
+
+def rewrite_same_size(path):
+    st = os.stat(path)
+    with open(path, "r+b") as f:
+        f.write(b"X" * st.st_size)
+    os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns + 10 ** 9))
+
+
+def replace_same_size_and_time(path):
+    st = os.stat(path)
+    other = path + ".new"
+    with open(other, "wb") as f:
+        f.write(b"Y" * st.st_size)
+    os.utime(other, ns=(st.st_atime_ns, st.st_mtime_ns))
+    os.rename(other, path)
+
+
+CHANGES = [
+    ("grown", grow),
+    ("rewritten with the same size, a new last-write time", rewrite_same_size),
+    ("replaced by another file of the same size and last-write time", replace_same_size_and_time),
+]
+
+
+def changed_source_case(runner, scratch, change):
+    """A source changed after its copy was made and before the job deleted
+    it: the job's flush is held up (strace delays each sync call) while the
+    test changes the file, which must then be kept with its new bytes."""
+    if shutil.which("strace") is None:
+        raise Skip("strace is not installed")
+    top = tempfile.mkdtemp(prefix="changed-", dir=scratch)
+    try:
+        for name in ("a.txt", "b.txt", "m.txt", "y.txt", "q/r.txt"):
+            write(f"{top}/src/{name}", text(name) * 50)
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
+                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=700000"]
+        process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
+            time.sleep(0.002)
+        if not os.path.exists(f"{top}/src/m.txt"):
+            process.kill()
+            process.communicate()
+            raise Failed("m.txt was deleted before any sync could have returned")
+        change(f"{top}/src/m.txt")
+        with open(f"{top}/src/m.txt", "rb") as f:
+            changed = hashlib.sha256(f.read()).hexdigest()
+        _, errors = process.communicate(timeout=60)
+        if process.returncode != 0:
+            raise Failed(f"job exit {process.returncode}: {errors.decode(errors='replace')[-2000:]}")
+        after = snapshot(top)
+        kept = after.pop("src/m.txt", None)
+        if kept is None or kept.digest != changed:
+            raise Failed("the changed source was deleted or altered: its new bytes are lost")
+        fail_on(check_invariant(job, before, after, originals), "invariant broken")
+        fail_on(check_complete(job, after, [o for o in originals if o.relative != "m.txt"]), "job incomplete")
+    finally:
+        remove_tree(top)
 
 
 def group_limits(runner, scratch, report):
