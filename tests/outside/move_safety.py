@@ -381,6 +381,12 @@ def destination_link(top, case):
     return Job(top, f"{top}/src", f"{top}/dst", "src", case.separator, case.delete), {}
 
 
+def another_spelling(top, case):
+    basic_tree(f"{top}/src")
+    os.mkdir(f"{top}/other")
+    return Job(top, f"{top}/src", f"{top}/other/../src/./", "src", case.separator, case.delete), {}
+
+
 def same_link(top, case):
     basic_tree(f"{top}/src")
     os.symlink("src", f"{top}/lnk")
@@ -488,6 +494,9 @@ def long_path(top, case):
 
 
 NOT_ON_WINDOWS_LINKS = "a POSIX symbolic link is no Windows link: Wine shows it as the folder or file it names"
+MOUNT_ON_WINDOWS = "the wineserver, which opens the files, is outside the mount namespace the mount was made in"
+UNREADABLE_ON_WINDOWS = ("Wine runs only as the owner of its prefix, so the job cannot give up the right "
+                         "to search every folder")
 CASES = [
     Case("plain, separator '.', copy", plain, ".", False),
     Case("plain, separator '.', move", plain, ".", True),
@@ -497,21 +506,22 @@ CASES = [
     Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
+    Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
     Case("source and destination the same link, '.', move", same_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("source and destination the same link, '/', copy", same_link, "/", False, NOT_ON_WINDOWS_LINKS),
     Case("destination a bind mount of the source, '.', move", bind_mount, ".", True,
-         "Wine cannot see a mount made in a namespace of its own"),
+         MOUNT_ON_WINDOWS),
     Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
-         "Wine cannot see a mount made in a namespace of its own"),
+         MOUNT_ON_WINDOWS),
     Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("file links, '.', move", file_links, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("file links, '/', copy", file_links, "/", False, NOT_ON_WINDOWS_LINKS),
     Case("unreadable folder mid-tree, '.', move", unreadable_folder, ".", True,
-         "Wine runs as the user who owns the tree and maps no POSIX mode to a Windows right"),
+         UNREADABLE_ON_WINDOWS),
     Case("unreadable folder mid-tree, '/', move", unreadable_folder, "/", True,
-         "Wine runs as the user who owns the tree and maps no POSIX mode to a Windows right"),
+         UNREADABLE_ON_WINDOWS),
     Case("folders named with '*' and '?', '.', move", star_folder, ".", True,
          "'*' and '?' cannot be in a Windows name"),
     Case("folders named with '*' and '?', '/', move", star_folder, "/", True,
