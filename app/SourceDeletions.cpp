@@ -102,24 +102,38 @@ void SourceDeletions::finish() {
   groups.clear();
 }
 
-// All copies are opened before any is flushed, so that where one flush of the
-// file system covers them all, the later ones find nothing left to write.
-void SourceDeletions::flushBatch() {
-  std::vector<HANDLE> handles;
-  std::vector<DWORD> errors;
+// The copies are flushed in slices, each opened before any of it is flushed,
+// so that where one flush of the file system covers them all, the later ones
+// find nothing left to write; the slices keep the open handles few.
+std::vector<bool> SourceDeletions::flushCopies(std::vector<DWORD>& errors) const {
+  std::vector<const Copied*> copies;
   for (const Unit& unit : batch) {
-    for (const Copied& file : unit.files) {
-      handles.push_back(openForFlush(file.target));
-      errors.push_back(handles.back() == INVALID_HANDLE_VALUE ? GetLastError() : 0);
+    for (const Copied& file : unit.files) copies.push_back(&file);
+  }
+  std::vector<bool> durable(copies.size(), false);
+  errors.assign(copies.size(), 0);
+  std::vector<HANDLE> handles;
+  for (std::size_t start = 0; start < copies.size(); start += flushSlice) {
+    const std::size_t end = std::min(copies.size(), start + flushSlice);
+    handles.clear();
+    for (std::size_t i = start; i < end; ++i) {
+      handles.push_back(openForFlush(copies[i]->target));
+      if (handles.back() == INVALID_HANDLE_VALUE) errors[i] = GetLastError();
+    }
+    for (std::size_t i = start; i < end; ++i) {
+      HANDLE file = handles[i - start];
+      if (file == INVALID_HANDLE_VALUE) continue;
+      durable[i] = FlushFileBuffers(file) != 0;
+      if (!durable[i]) errors[i] = GetLastError();
+      CloseHandle(file);
     }
   }
-  std::vector<bool> durable(handles.size(), false);
-  for (std::size_t i = 0; i < handles.size(); ++i) {
-    if (handles[i] == INVALID_HANDLE_VALUE) continue;
-    durable[i] = FlushFileBuffers(handles[i]) != 0;
-    if (!durable[i]) errors[i] = GetLastError();
-    CloseHandle(handles[i]);
-  }
+  return durable;
+}
+
+void SourceDeletions::flushBatch() {
+  std::vector<DWORD> errors;
+  const std::vector<bool> durable = flushCopies(errors);
   std::size_t at = 0;
   for (Unit& unit : batch) {
     const std::size_t first = at;

@@ -52,9 +52,11 @@ class SourceDeletions {
   void finish();
 
   // A batch ends at this many files, bytes or milliseconds, whichever first.
-  static constexpr std::size_t batchFiles = 512;
+  static constexpr std::size_t batchFiles = 4096;
   static constexpr ULONGLONG batchBytes = 256ull << 20;
-  static constexpr DWORD batchMilliseconds = 2000;
+  static constexpr DWORD batchMilliseconds = 5000;
+  // At most this many copies are open at once for flushing.
+  static constexpr std::size_t flushSlice = 256;
 
  private:
   // Deleted in order; when `chained`, the last only if all before it went.
@@ -72,6 +74,8 @@ class SourceDeletions {
   void countDone(std::size_t index, bool copied);
   void add(Unit unit);
   void flushBatch();
+  // Whether each copy of the batch, in order, is on stable storage.
+  std::vector<bool> flushCopies(std::vector<DWORD>& errors) const;
   void deleteUnit(Unit& unit, const std::vector<bool>& durable, std::size_t& at);
   bool deleteSource(const Copied& file);
   void keep(const Copied& file, JobReport::KeptBecause why, DWORD error);

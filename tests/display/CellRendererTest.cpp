@@ -203,3 +203,33 @@ TEST(CellRenderer, DrawsAMessageBoxOfAnotherThread) {
   PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
   asker.join();
 }
+
+// Rounding each control out to the cells it touches would make the folder
+// browser's OK and Cancel meet (6 dialog units apart, a cell and a half);
+// controls set apart in the template keep a free cell between them.
+TEST(CellRenderer, KeepsControlsSetApartInTheTemplateApart) {
+  std::thread browsing([] {
+    BROWSEINFOA description{};
+    description.lpszTitle = "Pick a folder";
+    EXPECT_EQ(SHBrowseForFolderA(&description), nullptr);
+  });
+  CellGrid grid(0, 0);
+  HWND browser = nullptr;
+  for (int attempt = 0; attempt < 500 && browser == nullptr; ++attempt) {
+    win32posix::RenderedScreen screen = win32posix::CellRenderer::render(win32posix::ScreenSnapshot::take(), 80, 25);
+    if (rowWith(screen.grid, "Cancel") >= 0) {
+      grid = screen.grid;
+      browser = FindWindowA(nullptr, "Browse for Folder");
+    } else {
+      Sleep(10);
+    }
+  }
+  ASSERT_NE(browser, nullptr);
+  int row = rowWith(grid, "Cancel");
+  std::string line = grid.line(row);
+  size_t close = line.find('>');
+  ASSERT_NE(close, std::string::npos) << line;
+  EXPECT_EQ(line.substr(close, 3), "> [") << line;
+  PostMessageA(browser, WM_COMMAND, IDCANCEL, 0);
+  browsing.join();
+}

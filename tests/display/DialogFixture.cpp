@@ -2,6 +2,7 @@
 
 #include "platform/posix/user32/Utf8.h"
 #include "platform/posix/user32/DialogTemplateWriter.h"
+#include "platform/posix/user32/DisplayChange.h"
 
 namespace displaytest {
 namespace {
@@ -55,6 +56,20 @@ void DialogFixture::pump() const {
       DispatchMessageA(&message);
     }
   }
+}
+
+ScopedScreen::ScopedScreen(int columns, int rows) {
+  GetWindowRect(GetDesktopWindow(), &before);
+  resize(columns, rows);
+}
+
+ScopedScreen::~ScopedScreen() {
+  win32posix::DisplayChange::apply(before.right - before.left, before.bottom - before.top);
+}
+
+void ScopedScreen::resize(int columns, int rows) {
+  win32posix::DisplayChange::apply(columns * win32posix::CellLayout::cellWidth,
+                                   rows * win32posix::CellLayout::cellHeight);
 }
 
 int rowWith(const win32posix::CellGrid& grid, const std::string& text) {

@@ -33,6 +33,22 @@ class DialogFixture {
   HWND window = nullptr;
 };
 
+// The screen a terminal of so many cells offers, for as long as this lives;
+// then the screen as it was.
+class ScopedScreen {
+ public:
+  ScopedScreen(int columns, int rows);
+  ~ScopedScreen();
+  ScopedScreen(const ScopedScreen&) = delete;
+  ScopedScreen& operator=(const ScopedScreen&) = delete;
+
+  // What a terminal display does when its terminal changes size.
+  static void resize(int columns, int rows);
+
+ private:
+  RECT before = {0, 0, 0, 0};
+};
+
 // The row of the grid that holds the text, or -1.
 int rowWith(const win32posix::CellGrid& grid, const std::string& text);
 // The column where the text starts in that row, or -1.

@@ -98,6 +98,26 @@ TEST(InputDecoder, WaitsForTheRestOfASequenceSplitAcrossReads) {
   EXPECT_FALSE(decoder.pending());
 }
 
+// However a long sequence is cut into reads, it decodes as it does in one,
+// and what follows it is not lost.
+TEST(InputDecoder, DecodesALongSequenceAlikeInAnyPieces) {
+  const std::string bytes = "\x1b[" + std::string(3000, '0') + "1;5Cx\x1b[" + std::string(500, '0') + "3~";
+  const std::vector<InputEvent> expected = {key(VK_RIGHT, false, true), character("x"), key(VK_DELETE)};
+  for (size_t piece : {size_t{1}, size_t{2}, size_t{7}, size_t{1000}, bytes.size()}) {
+    InputDecoder decoder;
+    std::vector<InputEvent> events;
+    for (size_t at = 0; at < bytes.size(); at += piece) {
+      for (const InputEvent& e : decoder.feed(bytes.substr(at, piece))) events.push_back(e);
+    }
+    EXPECT_EQ(describe(events), describe(expected)) << "pieces of " << piece;
+    EXPECT_FALSE(decoder.pending()) << "pieces of " << piece;
+  }
+  // Broken off unfinished, it gives back the bracket and every byte after it.
+  InputDecoder decoder;
+  for (char c : std::string("\x1b[12")) decoder.feed(std::string(1, c));
+  EXPECT_EQ(describe(decoder.flush()), describe({character("[", true), character("1"), character("2")}));
+}
+
 TEST(InputDecoder, TakesALoneEscapeAsTheKeyOnlyOnceTheTerminalIsQuiet) {
   InputDecoder decoder;
   EXPECT_TRUE(decoder.feed("\x1b").empty());

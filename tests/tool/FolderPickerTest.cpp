@@ -229,3 +229,47 @@ TEST_F(FolderPicker, TheBrowserOpensWithTheEditsFolderSelected) {
 }
 
 }  // namespace
+
+// A folder not made yet (the destination the job is to create, say) opens
+// the browser at its nearest existing parent, not at the browser's root.
+TEST_F(FolderPicker, AFolderNotMadeYetOpensAtItsNearestExistingParent) {
+  struct Case {
+    const char* typed;
+    const char* opened;
+    const char* name;
+  };
+  const Case cases[] = {{"second\\missing", "second", "second"},
+                        {"second\\inner\\new\\deeper", "second\\inner", "inner"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const Button& b = buttons[1];
+    Browse seen;
+    MainDialog dialog(GetDesktopWindow());
+    const std::string name = c.name;
+    DialogDriver driver([&](DialogDriver& d) {
+      d.waitFor(settingsWindow());
+      d.setText(b.edit, tree.path(c.typed));
+      seen = browseWith(d, b,
+                        [](DialogDriver& browser, const std::string& folder) {
+                          waitForSelection(browser, folder);
+                          browser.press(IDOK);
+                        },
+                        name);
+      d.press(IDCANCEL);
+      d.waitGone();
+    });
+    EXPECT_EQ(dialog.runModal(), 0);
+    driver.finish();
+    EXPECT_EQ(inWin32Spelling(seen.editAfterwards), inWin32Spelling(tree.path(c.opened)));
+  }
+}
+
+TEST_F(FolderPicker, NearestExistingFolderWalksUpToAFolderThatIs) {
+  tree.writeFile("second/file.txt", "not a folder");
+  const std::string second = inWin32Spelling(tree.path("second"));
+  EXPECT_EQ(inWin32Spelling(nearestExistingFolder(tree.path("second"))), second);
+  EXPECT_EQ(inWin32Spelling(nearestExistingFolder(tree.path("second\\"))), second + "\\");
+  EXPECT_EQ(inWin32Spelling(nearestExistingFolder(tree.path("second\\gone\\too"))), second);
+  EXPECT_EQ(inWin32Spelling(nearestExistingFolder(tree.path("second\\file.txt"))), second);
+  EXPECT_EQ(nearestExistingFolder(""), "");
+}

@@ -66,7 +66,9 @@ void caption(CellGrid& grid, const WindowView& view, const Box& box) {
 
 // Labels and check boxes whose text the cell grid cannot fit in their own
 // width (a proportional font needs less room) go on into the free cells to
-// their right, up to the next control on their row or the parent's edge.
+// their right, up to one cell before the next control on their row or up to
+// the parent's edge; with fewer cells than that they give up their own, and
+// the painter shortens their text, rather than run into the control.
 bool growsRight(const WindowView& view, const CellClip& area) {
   if (area.height() != 1) return false;
   DWORD type = view.style & 0x0F;
@@ -76,15 +78,39 @@ bool growsRight(const WindowView& view, const CellClip& area) {
           type == BS_RADIOBUTTON || type == BS_AUTORADIOBUTTON);
 }
 
+bool sameRows(const CellClip& a, const CellClip& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+// The column before which a label stops: one free cell before the nearest
+// control that starts to its right on the same rows, or the parent's edge.
+// A label whose cells reach into that control's (rounding to whole cells, or
+// a window scaled down, can make them) stops short of it all the same: drawn
+// later, as the labels of a template come first, it would blank the control.
 int freeRightEdge(const std::vector<CellClip>& areas, size_t index, const CellClip& clip) {
   const CellClip& own = areas[index];
   int edge = clip.right;
   for (size_t j = 0; j < areas.size(); ++j) {
     const CellClip& other = areas[j];
-    bool sameRows = other.top < own.bottom && own.top < other.bottom;
-    if (j != index && sameRows && other.left >= own.right) edge = std::min(edge, other.left);
+    if (j != index && sameRows(own, other) && other.left > own.left) edge = std::min(edge, other.left - 1);
   }
-  return std::max(edge, own.right);
+  return edge;
+}
+
+// Whether the pixels of two children leave a gap between them: the cells
+// then keep one too.
+bool apart(const WindowView& left, const WindowView& right) { return left.rect.right < right.rect.left; }
+
+// Controls set apart in the template stay apart on the screen: rounding each
+// out to the cells it touches may bring them together, so the left one gives
+// up the cells that would touch its neighbour.
+int keptApart(const WindowView& parent, const std::vector<CellClip>& areas, size_t index) {
+  const CellClip& own = areas[index];
+  int right = own.right;
+  for (size_t j = 0; j < areas.size(); ++j) {
+    const CellClip& other = areas[j];
+    if (j == index || !sameRows(own, other) || other.left <= own.left) continue;
+    if (apart(parent.children[index], parent.children[j])) right = std::min(right, other.left - 1);
+  }
+  return right;
 }
 
 // A single-line edit two rows high shows its text on the row its label
@@ -96,17 +122,29 @@ CellClip textRowOf(const WindowView& view, const CellClip& area, const CellLayou
   return CellClip{area.left, row, area.right, row + 1};
 }
 
-void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
-                  const CellClip& clip) {
+// The cells each child draws in. Every control keeps at least one.
+std::vector<CellClip> childAreas(const WindowView& parent, const CellLayout& layout, const CellClip& clip) {
+  std::vector<CellClip> cells;
+  for (const WindowView& child : parent.children) cells.push_back(CellClip::of(layout, child.rect));
   std::vector<CellClip> areas;
-  for (const WindowView& child : parent.children) areas.push_back(CellClip::of(layout, child.rect));
   for (size_t i = 0; i < parent.children.size(); ++i) {
     const WindowView& child = parent.children[i];
-    CellClip area = textRowOf(child, areas[i], layout);
-    if (growsRight(child, area)) area.right = freeRightEdge(areas, i, clip);
-    ControlPainter::paint(screen.grid, child, area, clip);
+    CellClip area = textRowOf(child, cells[i], layout);
+    area.right = growsRight(child, area) ? freeRightEdge(cells, i, clip) : keptApart(parent, cells, i);
+    area.right = std::max(area.right, area.left + 1);
+    areas.push_back(area);
+  }
+  return areas;
+}
+
+void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
+                  const CellClip& clip) {
+  std::vector<CellClip> areas = childAreas(parent, layout, clip);
+  for (size_t i = 0; i < parent.children.size(); ++i) {
+    const WindowView& child = parent.children[i];
+    ControlPainter::paint(screen.grid, child, areas[i], clip);
     screen.windows.push_back(DrawnWindow{child.handle, topLevel, child.clientOrigin, child.enabled, layout});
-    drawChildren(screen, child, topLevel, layout, area.within(clip));
+    drawChildren(screen, child, topLevel, layout, areas[i].within(clip));
   }
 }
 

@@ -4,12 +4,14 @@
 #include <string>
 
 #include "platform/posix/user32/Utf8.h"
+#include "platform/posix/user32/WordWrap.h"
 
 namespace win32posix {
 namespace {
 
 constexpr char32_t filled = U'\u2588';
 constexpr char32_t unfilled = U'\u2591';
+constexpr char32_t shortened = U'\u2026';  // marks a text cut short to fit its cells
 constexpr DWORD simpleStatic = 0x0B;    // SS_SIMPLE: one line, no wrapping
 constexpr DWORD noWrapStatic = 0x0C;    // SS_LEFTNOWORDWRAP
 
@@ -61,6 +63,16 @@ struct Label {
     }
     return column;
   }
+
+  // The label cut to `cells`, its last cell then showing that it was.
+  Label fitted(int cells) const {
+    if (cells <= 0 || static_cast<int>(text.size()) <= cells) return *this;
+    Label cut{text.substr(0, static_cast<size_t>(cells - 1)) + shortened, mnemonic};
+    if (cut.mnemonic != std::u32string::npos && cut.mnemonic >= static_cast<size_t>(cells - 1)) {
+      cut.mnemonic = std::u32string::npos;
+    }
+    return cut;
+  }
 };
 
 unsigned char focusMark(const WindowView& view) { return view.focused ? Cell::reverse : 0; }
@@ -69,8 +81,9 @@ void pushButton(const Pen& pen, const WindowView& view, bool isDefault) {
   pen.blank();
   int row = pen.middleRow();
   unsigned char look = focusMark(view) | (view.pushed ? Cell::reverse | Cell::bold : 0) | (isDefault ? Cell::bold : 0);
-  Label label = Label::of(view.text, true);
+  // The label stays between the brackets, shortened if it must be.
   int inner = pen.area.width() - 2;
+  Label label = Label::of(view.text, true).fitted(inner);
   int start = pen.area.left + 1 + std::max(0, (inner - static_cast<int>(label.text.size())) / 2);
   for (int c = pen.area.left; c < pen.area.right; ++c) pen.put(c, row, U' ', look);
   // The default button wears angle brackets, the others square ones.
@@ -90,7 +103,7 @@ void checkBox(const Pen& pen, const WindowView& view, bool radio) {
   int row = pen.middleRow();
   int column = pen.write(pen.area.left, row, checkMark(view, radio));
   pen.put(column, row, U' ');
-  Label::of(view.text, true).write(pen, column + 1, row, focusMark(view));
+  Label::of(view.text, true).fitted(pen.area.right - column - 1).write(pen, column + 1, row, focusMark(view));
 }
 
 void groupBox(const Pen& pen, const WindowView& view) {
@@ -131,34 +144,6 @@ void button(const Pen& pen, const WindowView& view) {
   }
 }
 
-// Breaks a text into the lines a static shows: at line breaks, and between
-// words where a line would be wider than the control.
-std::vector<std::u32string> wrapped(const std::u32string& text, int width, bool wrap) {
-  std::vector<std::u32string> lines(1);
-  size_t lastBlank = std::u32string::npos;
-  for (char32_t c : text) {
-    if (c == U'\r') continue;
-    if (c == U'\n') {
-      lines.emplace_back();
-      lastBlank = std::u32string::npos;
-      continue;
-    }
-    std::u32string& line = lines.back();
-    if (wrap && width > 0 && static_cast<int>(line.size()) >= width && c != U' ') {
-      std::u32string rest;
-      if (lastBlank != std::u32string::npos) {
-        rest = line.substr(lastBlank + 1);
-        line.erase(lastBlank);
-      }
-      lines.push_back(rest);
-      lastBlank = std::u32string::npos;
-    }
-    if (c == U' ') lastBlank = lines.back().size();
-    lines.back().push_back(c);
-  }
-  return lines;
-}
-
 std::u32string iconGlyphs(WORD systemIcon) {
   switch (systemIcon) {
     case 32513:  // IDI_HAND
@@ -186,7 +171,7 @@ void staticText(const Pen& pen, const WindowView& view) {
   // A label one row high shows as much of its one line as fits: wrapped, it
   // would show only its first word.
   bool wrap = type != simpleStatic && type != noWrapStatic && pen.area.height() > 1;
-  std::vector<std::u32string> lines = wrapped(label.text, pen.area.width(), wrap);
+  std::vector<std::u32string> lines = WordWrap::lines(label.text, wrap ? pen.area.width() : 0);
   int row = pen.area.top;
   for (size_t i = 0; i < lines.size(); ++i) {
     int width = static_cast<int>(lines[i].size());
@@ -195,7 +180,7 @@ void staticText(const Pen& pen, const WindowView& view) {
     if (type == SS_RIGHT) column += std::max(0, pen.area.width() - width);
     // A mnemonic is marked where it stands in the first line, the only place labels keep one.
     Label line{lines[i], i == 0 && label.mnemonic < lines[i].size() ? label.mnemonic : std::u32string::npos};
-    line.write(pen, column, row++, 0);
+    line.fitted(pen.area.width()).write(pen, column, row++, 0);
   }
 }
 

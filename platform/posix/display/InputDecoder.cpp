@@ -1,5 +1,6 @@
 #include "platform/posix/display/InputDecoder.h"
 
+#include <algorithm>
 #include <string_view>
 
 #include "platform/posix/user32/Utf8.h"
@@ -125,13 +126,16 @@ void addMouse(int code, int column, int row, bool released, std::vector<InputEve
 
 enum class Step { done, incomplete };
 
-Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final);
-Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEvent>& out);
+// scanned: how far into an unfinished control sequence an earlier read has
+// already looked for its end, so that a long one arriving in many pieces is
+// read once, not again from its start with every piece.
+Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final, size_t* scanned);
+Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, size_t* scanned);
 
-Step decodeOne(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final) {
+Step decodeOne(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final, size_t* scanned) {
   auto byte = static_cast<unsigned char>(buffer[0]);
   *used = 1;
-  if (byte == static_cast<unsigned char>(escapeByte)) return escape(buffer, used, out, final);
+  if (byte == static_cast<unsigned char>(escapeByte)) return escape(buffer, used, out, final, scanned);
   InputEvent event;
   if (byte < 0x20 || byte == 0x7F) {
     if (controlKey(byte, &event)) out.push_back(event);
@@ -157,7 +161,7 @@ Step decodeOne(std::string_view buffer, size_t* used, std::vector<InputEvent>& o
   return Step::done;
 }
 
-Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final) {
+Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, bool final, size_t* scanned) {
   if (buffer.size() == 1) {
     if (!final) return Step::incomplete;
     out.push_back(key(VK_ESCAPE));
@@ -165,7 +169,7 @@ Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out,
   }
   char second = buffer[1];
   if (second == '[') {
-    Step step = controlSequence(buffer, used, out);
+    Step step = controlSequence(buffer, used, out, scanned);
     if (step == Step::incomplete && final) {
       // Nothing followed after all: Alt and the bracket key.
       out.push_back(InputEvent{InputEvent::Type::character, 0, "[", false, false, true, 0, 0, false});
@@ -193,7 +197,10 @@ Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out,
   // Alt and a key: the terminal sends Escape, then what the key sends alone.
   std::vector<InputEvent> inner;
   size_t innerUsed = 0;
-  if (decodeOne(buffer.substr(1), &innerUsed, inner, final) == Step::incomplete) return Step::incomplete;
+  size_t innerScanned = 0;
+  if (decodeOne(buffer.substr(1), &innerUsed, inner, final, &innerScanned) == Step::incomplete) {
+    return Step::incomplete;
+  }
   for (InputEvent& event : inner) {
     event.alt = true;
     out.push_back(event);
@@ -203,7 +210,7 @@ Step escape(std::string_view buffer, size_t* used, std::vector<InputEvent>& out,
 }
 
 // ESC [ parameters final, or ESC [ M and three bytes of an old-style mouse report.
-Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEvent>& out) {
+Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEvent>& out, size_t* scanned) {
   if (buffer.size() < 3) return Step::incomplete;
   if (buffer[2] == 'M') {
     if (buffer.size() < 6) return Step::incomplete;
@@ -216,7 +223,7 @@ Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEve
     *used = 6;
     return Step::done;
   }
-  size_t end = 2;
+  size_t end = std::max<size_t>(2, *scanned);
   while (end < buffer.size() && (static_cast<unsigned char>(buffer[end]) < 0x40 ||
                                  static_cast<unsigned char>(buffer[end]) > 0x7E)) {
     if (static_cast<unsigned char>(buffer[end]) < 0x20) {
@@ -225,7 +232,10 @@ Step controlSequence(std::string_view buffer, size_t* used, std::vector<InputEve
     }
     ++end;
   }
-  if (end >= buffer.size()) return Step::incomplete;
+  if (end >= buffer.size()) {
+    *scanned = end;
+    return Step::incomplete;
+  }
   *used = end + 1;
   std::string parameters(buffer.substr(2, end - 2));
   char final = buffer[end];
@@ -255,10 +265,17 @@ std::vector<InputEvent> InputDecoder::flush() { return drain(true); }
 std::vector<InputEvent> InputDecoder::drain(bool final) {
   std::vector<InputEvent> out;
   size_t at = 0;
+  // What was scanned belongs to the sequence at the buffer's start, and only to it.
+  size_t resume = scanned;
+  scanned = 0;
   while (at < buffer.size()) {
     size_t used = 0;
-    if (decodeOne(std::string_view(buffer).substr(at), &used, out, final) == Step::incomplete) break;
+    if (decodeOne(std::string_view(buffer).substr(at), &used, out, final, &resume) == Step::incomplete) {
+      scanned = resume;
+      break;
+    }
     at += used;
+    resume = 0;
   }
   buffer.erase(0, at);
   return out;

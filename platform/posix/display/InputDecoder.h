@@ -6,7 +6,8 @@
 // A sequence may arrive in pieces, so an incomplete one waits for more bytes.
 // Escape alone is also the start of every sequence: it counts as the Escape
 // key only once the terminal has been quiet for a moment, when the caller
-// says so with flush().
+// says so with flush(). Each byte is looked at once however the sequence is
+// split, so decoding takes time in proportion to what arrives.
 #pragma once
 
 #include <string>
@@ -26,6 +27,8 @@ class InputDecoder {
   std::vector<InputEvent> drain(bool final);
 
   std::string buffer;
+  // How much of the unfinished sequence at the buffer's start has been looked through.
+  size_t scanned = 0;
 };
 
 }  // namespace win32posix

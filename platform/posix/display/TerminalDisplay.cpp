@@ -12,6 +12,7 @@
 #include "platform/posix/display/InputDecoder.h"
 #include "platform/posix/display/InputDelivery.h"
 #include "platform/posix/display/TerminalRestore.h"
+#include "platform/posix/user32/DisplayChange.h"
 #include "platform/posix/user32/WindowTable.h"
 
 namespace win32posix {
@@ -36,16 +37,18 @@ class Session {
  public:
   Session(CursesScreen& terminal, std::atomic<unsigned long long>& paintCount) : screen(terminal), painted(paintCount) {}
 
+  // The screen takes the terminal's size at once, before the program can
+  // make a window: a dialog centred on the screen is then centred on the terminal.
   void begin() {
-    WindowTable::Lock lock;
-    const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
-    originalWidth = desktop.right;
-    originalHeight = desktop.bottom;
+    {
+      WindowTable::Lock lock;
+      const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
+      originalWidth = desktop.right;
+      originalHeight = desktop.bottom;
+    }
+    measure();
   }
-  void end() {
-    WindowTable::Lock lock;
-    WindowTable::setScreen(lock, originalWidth, originalHeight);
-  }
+  void end() { DisplayChange::apply(originalWidth, originalHeight); }
 
   void read(int input) {
     char bytes[4096];
@@ -109,8 +112,7 @@ class Session {
     columns = c;
     rows = r;
     screen.resize(c, r);
-    WindowTable::Lock lock;
-    WindowTable::setScreen(lock, c * CellLayout::cellWidth, r * CellLayout::cellHeight);
+    DisplayChange::apply(c * CellLayout::cellWidth, r * CellLayout::cellHeight);
     return true;
   }
 
@@ -159,14 +161,14 @@ void TerminalDisplay::run() {
   bool opened = screen.open(input, output);
   if (opened) TerminalRestore::setResetBytes(screen.resetBytes());
   if (!opened) TerminalRestore::disarm();
+  Session session(screen, painted);
+  if (opened) session.begin();
   {
     std::lock_guard<std::mutex> guard(lock);
     state = opened ? State::running : State::failed;
   }
   started.notify_all();
   if (!opened) return;
-  Session session(screen, painted);
-  session.begin();
   while (!stopping.load()) {
     pollfd fds[2] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}};
     int ready = poll(fds, 2, waitFor(session.wakeUp()));

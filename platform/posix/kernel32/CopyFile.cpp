@@ -153,9 +153,16 @@ DWORD targetError(const PathAt& target, const struct stat& source, bool failIfEx
   return ERROR_SUCCESS;
 }
 
+// Copies up to this size have their write-back started at once: a move
+// flushes its copies in batches, and finds small ones already on their way
+// to the disk. Larger ones would make the copy wait for the disk.
+constexpr off_t earlyWriteBackLimit = 1 << 20;
+
 DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName) {
   int error = kernelCopy(source, target.fd);
   if (error != 0) return win32ErrorFor(error, targetName);
+  // Only starts the writing; nothing waits for it, and a failure here loses nothing.
+  if (status.st_size <= earlyWriteBackLimit) sync_file_range(target.fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
   if (fchmod(target.fd, status.st_mode & 0777) != 0 || futimens(target.fd, times) != 0) {
     return win32ErrorFor(errno, targetName);

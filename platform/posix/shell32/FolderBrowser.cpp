@@ -46,13 +46,21 @@ INT_PTR CALLBACK FolderBrowser::procedure(HWND dialog, UINT message, WPARAM wPar
 
 // The list keeps the arrows and characters, as every list box does, and
 // claims Enter too while an entry is highlighted: Enter then goes into it
-// rather than pressing OK.
+// rather than pressing OK. Down with nothing highlighted is the browser's
+// own (stepDown).
 LRESULT CALLBACK FolderBrowser::listProcedure(HWND list, UINT message, WPARAM wParam, LPARAM lParam) {
   auto original = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(list, GWLP_USERDATA));
   const bool enterAsked = message == WM_GETDLGCODE && isEnter(reinterpret_cast<const MSG*>(lParam));
   const bool enterPressed = message == WM_KEYDOWN && wParam == VK_RETURN;
-  FolderBrowser* browser = enterAsked || enterPressed ? of(GetParent(list)) : nullptr;
-  if (browser == nullptr || browser->highlighted() < 0) return CallWindowProcA(original, list, message, wParam, lParam);
+  const bool downPressed = message == WM_KEYDOWN && wParam == VK_DOWN;
+  FolderBrowser* browser = enterAsked || enterPressed || downPressed ? of(GetParent(list)) : nullptr;
+  if (browser == nullptr) return CallWindowProcA(original, list, message, wParam, lParam);
+  if (downPressed) {
+    if (browser->highlighted() >= 0) return CallWindowProcA(original, list, message, wParam, lParam);
+    browser->stepDown();
+    return 0;
+  }
+  if (browser->highlighted() < 0) return CallWindowProcA(original, list, message, wParam, lParam);
   if (enterAsked) return CallWindowProcA(original, list, message, wParam, lParam) | DLGC_WANTMESSAGE;
   browser->goIntoHighlighted();
   return 0;
@@ -137,6 +145,16 @@ void FolderBrowser::setSelection(bool isPath, LPARAM target) {
                       : ItemList::read(reinterpret_cast<LPCITEMIDLIST>(target), folder);
   if (!named || !folder.isWithin(root) || !folder.exists()) return;
   show(folder);
+  selectionMayHaveChanged();
+}
+
+// With nothing highlighted the selection is the folder shown, which stands
+// between ".." and its sub-folders, so Down goes to its first sub-folder.
+// Left to itself the list box would highlight its first entry, "..", and
+// the selection would not move; with no sub-folder there is nothing below.
+void FolderBrowser::stepDown() {
+  if (subFolders.empty()) return;
+  SendMessageA(list(), LB_SETCURSEL, hasWayUp() ? 1 : 0, 0);
   selectionMayHaveChanged();
 }
 

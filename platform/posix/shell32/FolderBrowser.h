@@ -7,7 +7,8 @@
 // ".." is), as the system's tree returns its selected item. Going into a
 // folder, by double-click, by Enter on a highlighted entry, or by
 // BFFM_SETSELECTIONA, shows it with nothing highlighted, so it becomes the
-// selection. Enter with nothing highlighted is the dialog's default button, OK.
+// selection; the first Down then highlights its first sub-folder. Enter with
+// nothing highlighted is the dialog's default button, OK.
 #pragma once
 
 #include <string>
@@ -35,6 +36,7 @@ class FolderBrowser {
   void command(int id, int code);
   void confirm();
   void setSelection(bool isPath, LPARAM target);
+  void stepDown();
   void goIntoHighlighted();
   void show(const FolderPath& folder);
   void selectionMayHaveChanged();

@@ -4,6 +4,7 @@
 // procedure leaves (returns FALSE for).
 #include "platform/posix/user32/ControlMessages.h"
 #include "platform/posix/user32/DialogAccess.h"
+#include "platform/posix/user32/DialogCreation.h"
 #include "platform/posix/user32/DialogFocus.h"
 
 namespace win32posix {
@@ -30,6 +31,20 @@ void close(HWND dialog) {
   HWND cancel = GetDlgItem(dialog, IDCANCEL);
   if (cancel != nullptr && !IsWindowEnabled(cancel)) return;
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDCANCEL, control::buttonClicked), reinterpret_cast<LPARAM>(cancel));
+}
+
+// The screen has changed size: a DS_CENTER dialog goes to its new centre, as
+// it would stand had it been made on this screen. Windows leaves dialogs
+// where they are; a terminal's screen changes size far more often than a
+// monitor's, and a dialog left where it was sits off to one side or is
+// pushed against the edge.
+void centreAgain(HWND dialog) {
+  auto style = static_cast<DWORD>(GetWindowLongA(dialog, GWL_STYLE));
+  if ((style & DS_CENTER) == 0 || (style & WS_CHILD) != 0) return;
+  RECT rect;
+  GetWindowRect(dialog, &rect);
+  POINT origin = DialogCreation::centredOnScreen(rect.right - rect.left, rect.bottom - rect.top);
+  SetWindowPos(dialog, nullptr, origin.x, origin.y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 LRESULT defaultIdOf(HWND dialog) {
@@ -71,6 +86,9 @@ LRESULT defaultProcessing(HWND dialog, UINT message, WPARAM wParam, LPARAM lPara
     case WM_CLOSE:
       close(dialog);
       return 0;
+    case WM_DISPLAYCHANGE:
+      centreAgain(dialog);
+      return DefWindowProcA(dialog, message, wParam, lParam);
     case WM_CTLCOLORMSGBOX:
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORLISTBOX:

@@ -27,10 +27,9 @@ PixelRect placementOf(const DialogTemplate& t, HWND owner) {
   PixelRect rect = pixelsOf(t.x, t.y, t.cx, t.cy);
   if ((t.style & WS_CHILD) != 0) return rect;
   if ((t.style & DS_CENTER) != 0) {
-    RECT screen;
-    GetWindowRect(GetDesktopWindow(), &screen);
-    rect.x = screen.left + (screen.right - screen.left - rect.width) / 2;
-    rect.y = screen.top + (screen.bottom - screen.top - rect.height) / 2;
+    POINT origin = DialogCreation::centredOnScreen(rect.width, rect.height);
+    rect.x = origin.x;
+    rect.y = origin.y;
   } else if (owner != nullptr && (t.style & DS_ABSALIGN) == 0) {
     POINT origin = WindowPlacement::clientOrigin(owner);
     rect.x += origin.x;
@@ -115,6 +114,12 @@ void disableOwner(HWND dialog, HWND owner) {
 HWND DialogCreation::ownerOf(HWND given) {
   if (given == nullptr || given == GetDesktopWindow() || !IsWindow(given)) return nullptr;
   return GetAncestor(given, GA_ROOT);
+}
+
+POINT DialogCreation::centredOnScreen(int width, int height) {
+  RECT screen;
+  GetWindowRect(GetDesktopWindow(), &screen);
+  return POINT{screen.left + (screen.right - screen.left - width) / 2, screen.top + (screen.bottom - screen.top - height) / 2};
 }
 
 bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* dialogTemplate) {

@@ -26,6 +26,8 @@ class DialogCreation {
   static bool loadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* dialogTemplate);
   // The owner a dialog really gets: the top-level window of the one given; the desktop counts as none.
   static HWND ownerOf(HWND given);
+  // Where a DS_CENTER dialog of this size stands: centred on the screen.
+  static POINT centredOnScreen(int width, int height);
 
  private:
   // Everything after the dialog's window exists; null when the dialog did not survive it.

@@ -143,6 +143,39 @@ TEST_F(FolderNavigation, TheRootIsChosenAsSlash) {
   BrowseSession::release(drives);
 }
 
+// With nothing highlighted, as the browser opens and after going into a
+// folder, the shown folder is the selection: the first Down goes to its
+// first sub-folder, not to "..", and where it has none Down leaves the
+// selection there, so that Enter still means OK.
+TEST_F(FolderNavigation, TheFirstDownGoesToTheFirstSubFolder) {
+  BrowseSession session;
+  session.selections.push_back({true, tree.root()});
+  LRESULT highlightedAfterOpening = -2;
+  DialogDriver driver([&](DialogDriver& d) {
+    d.waitFor(WindowQuery::dialog(BrowseSession::caption));
+    shows(d, {"..", "alpha", "Beta", "Gamma"});
+    d.pressKey(VK_DOWN, BrowseSession::treeId);
+    d.waitUntil("alpha to be reported", [&] { return session.reported(path("alpha")); });
+    highlightedAfterOpening = SendDlgItemMessageA(d.window(), BrowseSession::treeId, LB_GETCURSEL, 0, 0);
+    d.pressKey(VK_END, BrowseSession::treeId);
+    d.waitUntil("Gamma to be reported", [&] { return session.reported(path("Gamma")); });
+    d.pressKey(VK_RETURN, BrowseSession::treeId);
+    shows(d, {"..", "inner"});
+    d.pressKey(VK_DOWN, BrowseSession::treeId);
+    d.waitUntil("inner to be reported", [&] { return session.reported(path("Gamma/inner")); });
+    d.pressKey(VK_RETURN, BrowseSession::treeId);
+    shows(d, {".."});
+    d.pressKey(VK_DOWN, BrowseSession::treeId);
+    d.pressKey(VK_RETURN, BrowseSession::treeId);
+    d.waitGone();
+  });
+  LPITEMIDLIST chosen = session.run();
+  driver.finish();
+  EXPECT_EQ(highlightedAfterOpening, 1);
+  EXPECT_EQ(BrowseSession::pathOf(chosen), path("Gamma/inner"));
+  BrowseSession::release(chosen);
+}
+
 // BIF_RETURNONLYFSDIRS: a folder that has gone while the browser showed it
 // cannot be confirmed; the browser stays open.
 TEST_F(FolderNavigation, RefusesAFolderThatHasGone) {
