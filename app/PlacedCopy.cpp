@@ -50,7 +50,9 @@ PlacedCopy::~PlacedCopy() {
   SetLastError(error);
 }
 
-bool PlacedCopy::fill(const std::string& source, const std::string& target) {
+bool PlacedCopy::fill(const std::string& from, const std::string& target) {
+  source = from;
+  if (copyFilePlacesWholeFiles) return true;
   const std::string folder = folderOf(target);
   // A name another process took meanwhile is simply passed over.
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -66,6 +68,7 @@ bool PlacedCopy::fill(const std::string& source, const std::string& target) {
 }
 
 bool PlacedCopy::place(const std::string& target, bool replace) {
+  if (copyFilePlacesWholeFiles) return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
   if (MoveFileExA(temporary.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) == 0) return false;
   temporary.clear();
   return true;
