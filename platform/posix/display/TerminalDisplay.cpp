@@ -36,11 +36,17 @@ class Session {
  public:
   Session(CursesScreen& terminal, std::atomic<unsigned long long>& paintCount) : screen(terminal), painted(paintCount) {}
 
+  // The screen takes the terminal's size here, before start() returns: a
+  // window made before the first frame would otherwise be placed (centred,
+  // say) on the default screen, which the terminal may not even hold.
   void begin() {
-    WindowTable::Lock lock;
-    const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
-    originalWidth = desktop.right;
-    originalHeight = desktop.bottom;
+    {
+      WindowTable::Lock lock;
+      const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
+      originalWidth = desktop.right;
+      originalHeight = desktop.bottom;
+    }
+    measure();
   }
   void end() {
     WindowTable::Lock lock;
@@ -159,14 +165,14 @@ void TerminalDisplay::run() {
   bool opened = screen.open(input, output);
   if (opened) TerminalRestore::setResetBytes(screen.resetBytes());
   if (!opened) TerminalRestore::disarm();
+  Session session(screen, painted);
+  if (opened) session.begin();
   {
     std::lock_guard<std::mutex> guard(lock);
     state = opened ? State::running : State::failed;
   }
   started.notify_all();
   if (!opened) return;
-  Session session(screen, painted);
-  session.begin();
   while (!stopping.load()) {
     pollfd fds[2] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}};
     int ready = poll(fds, 2, waitFor(session.wakeUp()));
