@@ -21,7 +21,8 @@ using Files = std::map<std::string, std::string>;
 using Pairs = std::vector<std::pair<std::string, std::string>>;
 
 // Bytes that a code page conversion would mangle if it touched the contents.
-const std::string jpegBytes("\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\xFF\xD9", 16);
+const char jpegStart[] = "\xFF\xD8\xFF\xE0\x00\x10JFIF\x00\x01\xFF\xD9";
+const std::string jpegBytes(jpegStart, sizeof jpegStart - 1);
 
 struct SeparatorCase {
   const char* name;
