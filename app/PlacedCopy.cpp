@@ -41,12 +41,22 @@ bool isOurTemporary(const WIN32_FIND_DATAA& entry) {
          endsWithFolded(entry.cFileName, temporarySuffix);
 }
 
+// A copy of a read-only source is read-only too, and refuses the first
+// deletion; one that a running copy holds open refuses every deletion.
+void deleteTemporary(const std::string& name) {
+  if (DeleteFileA(name.c_str()) != 0) return;
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
+  SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileA(name.c_str());
+}
+
 }  // namespace
 
 PlacedCopy::~PlacedCopy() {
   if (temporary.empty()) return;
   const DWORD error = GetLastError();
-  DeleteFileA(temporary.c_str());
+  deleteTemporary(temporary);
   SetLastError(error);
 }
 
@@ -79,7 +89,7 @@ void PlacedCopy::removeStale(const std::string& folder) {
   HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (isOurTemporary(entry)) DeleteFileA((folder + entry.cFileName).c_str());
+    if (isOurTemporary(entry)) deleteTemporary(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
 }
