@@ -79,7 +79,8 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
 
 bool PlacedCopy::place(const std::string& target, bool replace) {
   if (copyFilePlacesWholeFiles) return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
-  if (MoveFileExA(temporary.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) == 0) return false;
+  const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+  if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
   temporary.clear();
   return true;
 }

@@ -12,7 +12,10 @@
 
 class PlacedCopy {
  public:
-  PlacedCopy() = default;
+  // With `writeThrough`, placing a temporary returns only once the new name
+  // is on disk (a move deletes sources, and a name that a power cut could
+  // take back would leave neither copy nor source).
+  explicit PlacedCopy(bool writeThrough = false) : durable(writeThrough) {}
   PlacedCopy(const PlacedCopy&) = delete;
   PlacedCopy& operator=(const PlacedCopy&) = delete;
   // Removes the temporary unless it was placed.
@@ -32,6 +35,7 @@ class PlacedCopy {
   static void removeStale(const std::string& folder);
 
  private:
+  bool durable;
   std::string source;
   std::string temporary;
 };
