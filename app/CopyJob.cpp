@@ -180,7 +180,7 @@ bool CopyJob::copyTo(Controls& controls, std::size_t index, const std::string& t
                      std::string& candidate) {
   const std::string& relative = lister.files[index];
   if (taken) return writeNumbered(controls, index, relative, target, number, candidate);
-  PlacedCopy copy;
+  PlacedCopy copy(deleteSources);
   if (!copy.fill(relative, target) || !copy.place(target, true)) return false;
   targets.remember(index, target, true);
   return true;
@@ -196,7 +196,7 @@ std::string CopyJob::nextFreeNumbered(const std::string& target, int& number) {
 // meanwhile. Every skip needs an existing entry, so the search ends.
 bool CopyJob::writeNumbered(Controls& controls, std::size_t index, const std::string& relative,
                             const std::string& target, int& number, std::string& candidate) {
-  PlacedCopy copy;
+  PlacedCopy copy(deleteSources);
   if (!copy.fill(relative, candidate)) return false;
   while (!copy.place(candidate, false)) {
     if (!meansExists(GetLastError())) return false;

@@ -43,7 +43,7 @@ class OpenFile {
 std::string temporaryName() {
   static std::atomic<unsigned long long> counter{std::random_device()()};
   char name[32];
-  std::snprintf(name, sizeof name, ".~copy-%012llx", (counter.fetch_add(0x9E3779B97F4Aull)) & 0xFFFFFFFFFFFFull);
+  std::snprintf(name, sizeof name, ".~copy-%012llx", counter.fetch_add(0x9E3779B97F4Aull) & 0xFFFFFFFFFFFFull);
   return name;
 }
 
@@ -129,8 +129,8 @@ class CopyTarget {
   // A temporary name beside the target, relative to the base.
   std::string temporaryName() const { return at.folder + "/" + win32posix::temporaryName(); }
 
-  // AT_EMPTY_PATH needs a capability most processes lack; the link of
-  // /proc/self/fd is open to everyone.
+  // Before Linux 6.10, AT_EMPTY_PATH needed a capability most processes lack;
+  // the link of /proc/self/fd is open to everyone.
   int linkUnnamed(const char* name) const {
     if (linkat(fd, "", at.base, name, AT_EMPTY_PATH) == 0) return 0;
     if (errno == EEXIST) return errno;

@@ -1,0 +1,74 @@
+// The program's real copy job, headless, with the settings taken from the
+// command line instead of the settings dialog, for tests that watch the job
+// from outside (move_safety.py): they kill it, limit it, trace its calls.
+// Natively it never starts a display, so it stays headless anywhere.
+//
+//   job_runner [--delete] [--mask MASK] [--separator TEXT] SOURCE DESTINATION
+//
+// Exits 0 once the job has ended the progress dialog, 1 when the source
+// folder cannot be entered, 2 on a wrong command line. The job's account of
+// what it could not do goes to standard error.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "app/CopyApp.h"
+#include "app/JobSummary.h"
+#include "app/ProgressDialog.h"
+#include "framework/EntryPoint.h"
+#include "platform/win32.h"
+
+namespace {
+
+bool readSettings(int argc, char** argv, JobSettings& job) {
+  job.deleteSources = false;
+  job.mask = "*";
+  job.separator = ".";
+  job.source.clear();
+  job.destination.clear();
+  int folders = 0;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--delete") == 0) {
+      job.deleteSources = true;
+    } else if (std::strcmp(argv[i], "--mask") == 0 && i + 1 < argc) {
+      job.mask = argv[++i];
+    } else if (std::strcmp(argv[i], "--separator") == 0 && i + 1 < argc) {
+      job.separator = argv[++i];
+    } else if (folders == 0) {
+      job.source = argv[i];
+      ++folders;
+    } else if (folders == 1) {
+      job.destination = argv[i];
+      ++folders;
+    } else {
+      return false;
+    }
+  }
+  return folders == 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (!readSettings(argc, argv, copyApp.settings)) {
+    std::fprintf(stderr, "usage: job_runner [--delete] [--mask MASK] [--separator TEXT] SOURCE DESTINATION\n");
+    return 2;
+  }
+  // WinMain does not run: the dialog templates are found through this executable.
+  instanceHandle = GetModuleHandleA(nullptr);
+  InitCommonControls();
+  // As the program runs the job, without its message boxes: nobody would answer them.
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(MAX_PATH, previous);
+  if (!SetCurrentDirectoryA(copyApp.settings.source.c_str())) {
+    std::fprintf(stderr, "job_runner: cannot enter %s\n", copyApp.settings.source.c_str());
+    return 1;
+  }
+  ProgressDialog progress(GetDesktopWindow());
+  progress.runModal();
+  // The account the program would show in a box, for a failing test to quote.
+  const std::string summary = jobSummary(progress.report);
+  if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
+  SetCurrentDirectoryA(previous);
+  return 0;
+}

@@ -1,0 +1,1092 @@
+#!/usr/bin/env python3
+"""The copy job watched from outside: the real job (job_runner) on real trees.
+
+Before a job every file of the scratch area is recorded with a hash of its
+bytes; afterwards the invariant must hold:
+
+  - every original file of the job is still at its source path, or its bytes
+    are at its target or at a numbered name beside it ("stem (2).ext");
+  - every file in the scratch area is one that was there before, unchanged,
+    or a whole copy of an original under that original's target or numbered
+    name: no partial file under a final name, no temporary, nothing else;
+  - every folder and link that was there is still there, and no other
+    entries appeared but the folders that hold targets.
+
+A job that ran to its end must also have copied every file it could reach
+and, when deleting, removed those sources.
+
+Groups, one ctest entry each:
+  trees  a table of trees: links to the source, mounts, loops, an unreadable
+         folder, a path past 4,096 bytes, a folder named "*", both separators
+  kill   SIGKILL at a random moment of a move (and of a copy), then the same
+         job again to its end; KELVANE_KILL_SEED replays a run
+  order  the order of the job's system calls under strace, and sources
+         changed while strace holds up the job's flush
+  limits a file-size limit below one file, a file system that runs full
+
+Each group writes a JUnit report (--report); sum-results adds it up.
+"""
+import argparse
+import hashlib
+import os
+import random
+import re
+import resource
+import shutil
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import traceback
+import xml.etree.ElementTree as ET
+
+TEMPORARY = re.compile(r"^(\.~copy-.*|~kelvane-.*\.tmp)$")
+NOBODY = 65534
+
+
+class Skip(Exception):
+    """The case cannot run here; the message says why."""
+
+
+class Failed(Exception):
+    pass
+
+
+# ---------------------------------------------------------------- snapshots
+
+class Entry:
+    __slots__ = ("kind", "digest", "link", "mode")
+
+    def __init__(self, kind, digest=None, link=None, mode=0):
+        self.kind, self.digest, self.link, self.mode = kind, digest, link, mode
+
+    def __eq__(self, other):
+        return (self.kind, self.digest, self.link) == (other.kind, other.digest, other.link)
+
+
+def digest_at(dirfd, name):
+    fd = os.open(name, os.O_RDONLY | os.O_NOFOLLOW, dir_fd=dirfd)
+    try:
+        h = hashlib.sha256()
+        while True:
+            block = os.read(fd, 1 << 20)
+            if not block:
+                return h.hexdigest()
+            h.update(block)
+    finally:
+        os.close(fd)
+
+
+def snapshot(top):
+    """Every entry below top, by its path relative to top, never following a
+    link; paths of any length, as each folder is opened relative to its parent."""
+    entries = {}
+
+    def visit(dirfd, rel):
+        for name in sorted(os.listdir(dirfd)):
+            path = f"{rel}/{name}" if rel else name
+            st = os.stat(name, dir_fd=dirfd, follow_symlinks=False)
+            if stat.S_ISLNK(st.st_mode):
+                entries[path] = Entry("link", link=os.readlink(name, dir_fd=dirfd))
+            elif stat.S_ISDIR(st.st_mode):
+                entries[path] = Entry("dir", mode=stat.S_IMODE(st.st_mode))
+                fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=dirfd)
+                try:
+                    visit(fd, path)
+                finally:
+                    os.close(fd)
+            elif stat.S_ISREG(st.st_mode):
+                entries[path] = Entry("file", digest=digest_at(dirfd, name))
+            else:
+                entries[path] = Entry("other")
+
+    fd = os.open(top, os.O_RDONLY | os.O_DIRECTORY)
+    try:
+        visit(fd, "")
+    finally:
+        os.close(fd)
+    return entries
+
+
+# ------------------------------------------------------------- target names
+
+def numbered(path, number):
+    """TargetNames::numbered: " (n)" before the last dot of the final name,
+    or at its end when it has no dot past its first character."""
+    name_start = path.rfind("/") + 1
+    dot = path.rfind(".")
+    at = dot if dot > name_start else len(path)
+    return f"{path[:at]} ({number}){path[at:]}"
+
+
+NUMBER = re.compile(r" \((\d+)\)")
+
+
+def unnumbered(path):
+    """The names whose numbered form path is, and path itself."""
+    bases = {path}
+    for m in NUMBER.finditer(path, path.rfind("/") + 1):
+        base = path[:m.start()] + path[m.end():]
+        if numbered(base, int(m.group(1))) == path:
+            bases.add(base)
+    return bases
+
+
+class Original:
+    """One file the job lists: its path as the job names it (backslashes
+    below the source), where it is in the scratch area, where the link that
+    names it points (a file link), and the bytes a copy must have."""
+
+    def __init__(self, relative, path, digest, link_target=None):
+        self.relative, self.path, self.digest, self.link_target = relative, path, digest, link_target
+
+
+class Job:
+    """A job on a tree in the scratch area: what to pass, and where the copies
+    land in the scratch area (the destination's physical folder)."""
+
+    def __init__(self, top, source, destination, landing, separator=".", delete=False, mask="*"):
+        self.top, self.source, self.destination = top, source, destination
+        self.landing, self.separator, self.delete, self.mask = landing, separator, delete, mask
+        self.source_rel = os.path.relpath(os.path.realpath(source), os.path.realpath(top))
+
+    def target(self, relative):
+        sep = "/" if ("/" in self.separator or "\\" in self.separator) else self.separator
+        return f"{self.landing}/{relative.replace(chr(92), sep)}"
+
+
+
+def originals_of(job, before, unreachable=()):
+    """The files the job lists, as the scratch snapshot shows them: every file
+    below the source, without entering folder links, and the file links with
+    the bytes of what they point to. Folders in unreachable are not listed."""
+    found = []
+    prefix = job.source_rel + "/"
+    for path, entry in before.items():
+        if not path.startswith(prefix) or any(path.startswith(u + "/") for u in unreachable):
+            continue
+        relative = path[len(prefix):].replace("/", "\\")
+        if entry.kind == "file":
+            found.append(Original(relative, path, entry.digest))
+        elif entry.kind == "link":
+            pointed = os.path.normpath(os.path.join(os.path.dirname(path), entry.link))
+            if pointed in before and before[pointed].kind == "file":
+                found.append(Original(relative, path, before[pointed].digest, pointed))
+    return found
+
+
+# ---------------------------------------------------------------- invariant
+
+def at_source(original, after):
+    entry = after.get(original.path)
+    if original.link_target is None:
+        return entry is not None and entry.kind == "file" and entry.digest == original.digest
+    target = after.get(original.link_target)
+    return entry is not None and entry.kind == "link" and target is not None and target.digest == original.digest
+
+
+def copy_of(job, original, after):
+    """The name where a whole copy of the original is, or None."""
+    target = job.target(original.relative)
+    if target == original.path:
+        return None
+    names = [target] + [numbered(target, n) for n in range(2, 64)]
+    for name in names:
+        entry = after.get(name)
+        if entry is not None and entry.kind == "file" and entry.digest == original.digest:
+            return name
+    return None
+
+
+def check_invariant(job, before, after, originals, temporaries_allowed=False):
+    problems = []
+    for original in originals:
+        if not at_source(original, after) and copy_of(job, original, after) is None:
+            problems.append(f"lost: {original.relative} (neither at {original.path} nor copied to "
+                            f"{job.target(original.relative)} or a numbered name)")
+    by_target = {}
+    for original in originals:
+        by_target.setdefault(job.target(original.relative), []).append(original)
+    source_paths = {o.path for o in originals}
+    holders = set()
+    for name in by_target:
+        parts = name.split("/")
+        holders.update("/".join(parts[:i]) for i in range(1, len(parts)))
+    for path, entry in after.items():
+        name = path.rsplit("/", 1)[-1]
+        old = before.get(path)
+        if TEMPORARY.match(name):
+            if not (temporaries_allowed and name.startswith("~kelvane-")):
+                problems.append(f"temporary left: {path}")
+            continue
+        if entry.kind == "file":
+            if old is not None and old == entry:
+                continue
+            copies = [o for base in unnumbered(path) for o in by_target.get(base, [])]
+            if any(o.digest == entry.digest for o in copies):
+                continue
+            if old is not None:
+                problems.append(f"written over: {path}")
+            elif copies:
+                problems.append(f"partial or wrong file under a final name: {path}")
+            else:
+                problems.append(f"unexpected file: {path}")
+        elif old is None and not (entry.kind == "dir" and path in holders):
+            problems.append(f"unexpected {entry.kind}: {path}")
+        elif old is not None and old.kind != entry.kind:
+            problems.append(f"{path} was a {old.kind}, is a {entry.kind}")
+    for path, old in before.items():
+        stale = TEMPORARY.match(path.rsplit("/", 1)[-1])
+        if path not in after and path not in source_paths and not stale:
+            problems.append(f"removed though not a source: {path} ({old.kind})")
+    return problems
+
+
+def check_complete(job, after, originals, optional=()):
+    """After a job that ran to its end: every reachable original copied, and
+    its source gone when deleting, kept otherwise. Originals that are their
+    own target are never copied and stay."""
+    problems = []
+    for original in originals:
+        if original.relative in optional:
+            continue
+        own = job.target(original.relative) == original.path
+        if not own and copy_of(job, original, after) is None:
+            problems.append(f"not copied: {original.relative}")
+        if own or not job.delete:
+            if not at_source(original, after):
+                problems.append(f"source changed or gone: {original.path}")
+        elif original.path in after:
+            problems.append(f"source not deleted: {original.path}")
+        if original.link_target is not None and after.get(original.link_target) is None:
+            problems.append(f"link target removed: {original.link_target}")
+    return problems
+
+
+# ------------------------------------------------------------------ running
+
+class Runner:
+    """job_runner: natively, or the Windows build through Wine, which is
+    given the folders as Windows paths on Z:."""
+
+    def __init__(self, path, wine=None):
+        self.path, self.wine = path, wine
+
+    def folder(self, path):
+        return "Z:" + path.replace("/", "\\") if self.wine else path
+
+    def argv(self, job):
+        args = ([self.wine] if self.wine else []) + [self.path]
+        if job.delete:
+            args.append("--delete")
+        return args + ["--mask", job.mask, "--separator", job.separator,
+                       self.folder(job.source), self.folder(job.destination)]
+
+    # Without O_TMPFILE a copy is written under a temporary name first, which
+    # a kill leaves behind until the next job removes it.
+    def kill_leaves_temporaries(self):
+        return self.wine is not None
+
+
+def environment(traced=False):
+    env = dict(os.environ)
+    env["KELVANE_DISPLAY"] = "headless"
+    if traced:
+        # The leak checker cannot work in a process that is being traced.
+        env["ASAN_OPTIONS"] = env.get("ASAN_OPTIONS", "") + ":detect_leaks=0"
+    return env
+
+
+def run_job(runner, job, timeout=60, wrap=(), preexec=None, traced=False):
+    started = time.monotonic()
+    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(traced), capture_output=True,
+                          timeout=timeout, preexec_fn=preexec)
+    return done, time.monotonic() - started
+
+
+def expect_exit_zero(done):
+    if done.returncode != 0:
+        how = (f"killed by {signal.Signals(-done.returncode).name}" if done.returncode < 0
+               else f"exit {done.returncode}")
+        raise Failed(f"job {how}: {done.stderr.decode(errors='replace')[-2000:]}")
+
+
+def fail_on(problems, what, done=None):
+    if problems:
+        shown = problems[:40] + ([f"... and {len(problems) - 40} more"] if len(problems) > 40 else [])
+        account = done.stderr.decode(errors="replace").strip() if done is not None else ""
+        raise Failed(f"{what}:\n  " + "\n  ".join(shown) + (f"\nthe job's account:\n{account}" if account else ""))
+
+
+def write(path, data):
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(data)
+
+
+def text(name):
+    return f"contents of {name}\n".encode()
+
+
+def mounts_allowed():
+    probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
+    return probe.returncode == 0
+
+
+def in_namespace(script, *args):
+    """Runs the job in a new mount namespace (as root of a new user namespace)
+    after the shell commands of script, which get args as $1, $2, ..."""
+    return ["unshare", "-rm", "sh", "-c", script + ' && shift ' + str(len(args)) + ' && exec "$@"', "sh", *args]
+
+
+# ---------------------------------------------------------- the tree table
+
+def basic_tree(src):
+    for name in ("a.txt", "b.dat", "sub/c.txt", "sub/deeper/d.txt", "sub.deeper.d.txt", "other/e",
+                 "other/.hidden", "c/y.txt", "c.y.txt"):
+        write(f"{src}/{name}", text(name))
+
+
+class Case:
+    def __init__(self, name, build, separator=".", delete=True, windows=None):
+        self.name, self.build, self.separator, self.delete = name, build, separator, delete
+        # Why the Windows build cannot run the row, when it cannot.
+        self.windows = windows
+
+
+def plain(top, case):
+    basic_tree(f"{top}/src")
+    os.mkdir(f"{top}/dst")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
+def stale_temporaries(top, case):
+    """What a killed job may leave where it could not write unnamed: its
+    temporaries, which the next job into the folder removes, beside a file of
+    the user's that only looks like one."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
+    if case.separator == "/":
+        write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
+    write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"untouched": ["dst/~kelvane-notes.txt"]})
+
+
+def destination_link(top, case):
+    basic_tree(f"{top}/src")
+    os.symlink("src", f"{top}/dst")
+    return Job(top, f"{top}/src", f"{top}/dst", "src", case.separator, case.delete), {}
+
+
+def another_spelling(top, case):
+    basic_tree(f"{top}/src")
+    os.mkdir(f"{top}/other")
+    return Job(top, f"{top}/src", f"{top}/other/../src/./", "src", case.separator, case.delete), {}
+
+
+def same_link(top, case):
+    basic_tree(f"{top}/src")
+    os.symlink("src", f"{top}/lnk")
+    job = Job(top, f"{top}/lnk", f"{top}/lnk", "src", case.separator, case.delete)
+    return job, {}
+
+
+def bind_mount(top, case):
+    if not mounts_allowed():
+        raise Skip("no mount namespace here (unshare -rm refused)")
+    basic_tree(f"{top}/src")
+    os.mkdir(f"{top}/dst")
+    job = Job(top, f"{top}/src", f"{top}/dst", "src", case.separator, case.delete)
+    # The mount ends with the namespace, before the tree is looked at again.
+    return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/src", f"{top}/dst")}
+
+
+def upward_link(top, case):
+    basic_tree(f"{top}/src")
+    write(f"{top}/beside.txt", text("beside"))
+    os.symlink("..", f"{top}/src/up")
+    os.mkdir(f"{top}/dst")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"untouched": ["beside.txt"]}
+
+
+def link_loop(top, case):
+    basic_tree(f"{top}/src")
+    os.symlink(".", f"{top}/src/loop")
+    os.symlink("../..", f"{top}/src/sub/back")
+    os.mkdir(f"{top}/dst")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
+def file_links(top, case):
+    basic_tree(f"{top}/src")
+    write(f"{top}/outside.txt", text("outside"))
+    write(f"{top}/far/outside2.txt", text("outside2"))
+    os.symlink("../outside.txt", f"{top}/src/to-outside.txt")
+    os.symlink("../../far/outside2.txt", f"{top}/src/sub/to-far.txt")
+    # Nothing to copy: kept, whether deleting or not.
+    os.symlink("nowhere", f"{top}/src/dangling.txt")
+    if not case.delete:
+        # Into the source: a move would delete its target as a source of its own.
+        os.symlink("../a.txt", f"{top}/src/sub/to-a.txt")
+    os.mkdir(f"{top}/dst")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"untouched": ["outside.txt", "far/outside2.txt"]}
+
+
+def unreadable_folder(top, case):
+    basic_tree(f"{top}/src")
+    for name in ("m/locked/x.txt", "m/locked/y.txt", "m/n.txt", "z/after.txt"):
+        write(f"{top}/src/{name}", text(name))
+    os.mkdir(f"{top}/dst")
+    options = {"unreachable": ["src/m/locked"], "locked": f"{top}/src/m/locked"}
+    if os.geteuid() == 0:
+        # Root searches any folder: the job runs as nobody, who owns the tree.
+        for dirpath, dirnames, filenames in os.walk(top):
+            for name in [dirpath] + [os.path.join(dirpath, n) for n in dirnames + filenames]:
+                os.lchown(name, NOBODY, NOBODY)
+        os.chmod(top, 0o755)
+
+        def as_nobody():
+            os.setgid(NOBODY)
+            os.setgroups([])
+            os.setuid(NOBODY)
+        options["preexec"] = as_nobody
+    os.chmod(f"{top}/src/m/locked", 0)
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), options
+
+
+def star_folder(top, case):
+    """Folders whose names are wildcards to the Win32 calls. A folder that
+    cannot be searched is skipped, so their files may stay where they are;
+    they must not be lost, and the walk goes on to the folders after them."""
+    wild = ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt")
+    for name in wild + ("plain.txt", "zz/after.txt"):
+        write(f"{top}/src/{name}", text(name))
+    os.mkdir(f"{top}/dst")
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"optional": [name.replace("/", "\\") for name in wild]})
+
+
+def long_path(top, case):
+    """A chain of folders longer than 4,096 bytes with a file at its end, made
+    relative to each parent, and files sorted before and after it."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/src/zz-after/last.txt", text("last"))
+    fd = os.open(f"{top}/src", os.O_RDONLY | os.O_DIRECTORY)
+    parts = []
+    for i in range(24):
+        name = f"long{i:02d}" + "x" * 200
+        os.mkdir(name, dir_fd=fd)
+        child = os.open(name, os.O_RDONLY | os.O_DIRECTORY, dir_fd=fd)
+        os.close(fd)
+        fd = child
+        parts.append(name)
+    leaf = os.open("deep.txt", os.O_WRONLY | os.O_CREAT, 0o644, dir_fd=fd)
+    os.write(leaf, text("deep"))
+    os.close(leaf)
+    os.close(fd)
+    os.mkdir(f"{top}/dst")
+    relative = "\\".join(parts + ["deep.txt"])
+    assert len(f"{top}/src/" + relative) > 4096
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"optional": [relative]}
+
+
+NOT_ON_WINDOWS_LINKS = "a POSIX symbolic link is no Windows link: Wine shows it as the folder or file it names"
+MOUNT_ON_WINDOWS = "the wineserver, which opens the files, is outside the mount namespace the mount was made in"
+UNREADABLE_ON_WINDOWS = ("Wine runs only as the owner of its prefix, so the job cannot give up the right "
+                         "to search every folder")
+CASES = [
+    Case("plain, separator '.', copy", plain, ".", False),
+    Case("plain, separator '.', move", plain, ".", True),
+    Case("plain, separator '/', copy", plain, "/", False),
+    Case("plain, separator '/', move", plain, "/", True),
+    Case("stale temporaries in the target folders, '.', move", stale_temporaries, ".", True),
+    Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
+    Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
+    Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
+    Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
+    Case("source and destination the same link, '.', move", same_link, ".", True, NOT_ON_WINDOWS_LINKS),
+    Case("source and destination the same link, '/', copy", same_link, "/", False, NOT_ON_WINDOWS_LINKS),
+    Case("destination a bind mount of the source, '.', move", bind_mount, ".", True,
+         MOUNT_ON_WINDOWS),
+    Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
+         MOUNT_ON_WINDOWS),
+    Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
+    Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
+    Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
+    Case("file links, '.', move", file_links, ".", True, NOT_ON_WINDOWS_LINKS),
+    Case("file links, '/', copy", file_links, "/", False, NOT_ON_WINDOWS_LINKS),
+    Case("unreadable folder mid-tree, '.', move", unreadable_folder, ".", True,
+         UNREADABLE_ON_WINDOWS),
+    Case("unreadable folder mid-tree, '/', move", unreadable_folder, "/", True,
+         UNREADABLE_ON_WINDOWS),
+    Case("folders named with '*' and '?', '.', move", star_folder, ".", True,
+         "'*' and '?' cannot be in a Windows name"),
+    Case("folders named with '*' and '?', '/', move", star_folder, "/", True,
+         "'*' and '?' cannot be in a Windows name"),
+    Case("path past 4,096 bytes, '.', move", long_path, ".", True, "the Windows build is held to MAX_PATH"),
+    Case("path past 4,096 bytes, '/', move", long_path, "/", True, "the Windows build is held to MAX_PATH"),
+]
+
+
+def run_tree_case(runner, scratch, case):
+    top = tempfile.mkdtemp(prefix="tree-", dir=scratch)
+    try:
+        job, options = case.build(top, case)
+        before = snapshot(top)
+        originals = originals_of(job, before, options.get("unreachable", ()))
+        done, _ = run_job(runner, job, wrap=options.get("wrap", ()), preexec=options.get("preexec"))
+        locked = options.get("locked")
+        if locked:
+            os.chmod(locked, 0o755)
+            before[os.path.relpath(locked, top)].mode = 0o755
+        expect_exit_zero(done)
+        after = snapshot(top)
+        fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+        fail_on(check_complete(job, after, originals, options.get("optional", ())), "job incomplete", done)
+        for path in options.get("untouched", ()):
+            if after.get(path) != before[path]:
+                raise Failed(f"{path} beside the source was touched")
+    finally:
+        remove_tree(top)
+
+
+def remove_tree(top):
+    for dirpath, dirnames, _ in os.walk(top):
+        for name in dirnames:
+            try:
+                os.chmod(os.path.join(dirpath, name), 0o755, follow_symlinks=False)
+            except (NotImplementedError, OSError):
+                pass
+    # Paths past PATH_MAX: rm removes them relative to each folder.
+    subprocess.run(["rm", "-rf", "--one-file-system", top], check=False)
+
+
+# ---------------------------------------------------------------- kill test
+
+def collision_tree(src, rng, small, large):
+    """Pairs (and a quadruple) of files whose names flatten to one name with
+    separator '.', in the top folder and deeper, small files, some large."""
+    groups = [("c/y.txt", "c.y.txt"), ("p/q/r.txt", "p/q.r.txt", "p.q/r.txt", "p.q.r.txt"),
+              ("deep/k/l/m.bin", "deep/k/l.m.bin"), ("deep/s/t.txt", "deep/s.t.txt"),
+              ("n/o", "n.o")]
+    names = [name for group in groups for name in group]
+    names += [f"f{i // 40:02d}/g{i % 7}/file{i:04d}.txt" for i in range(small)]
+    for name in names:
+        write(f"{src}/{name}", text(name) + rng.randbytes(rng.randrange(0, 2000)))
+    for i in range(large):
+        write(f"{src}/big/part{i}.bin", rng.randbytes(rng.randrange(2, 5) << 20))
+
+
+def kill_round(runner, scratch, rng, delete, moment, files):
+    top = tempfile.mkdtemp(prefix="kill-", dir=scratch)
+    try:
+        collision_tree(f"{top}/src", rng, files, 3)
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        process = subprocess.Popen(runner.argv(job), env=environment(), stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+        time.sleep(moment)
+        process.send_signal(signal.SIGKILL)
+        process.communicate(timeout=60)
+        middle = snapshot(top)
+        fail_on(check_invariant(job, before, middle, originals, runner.kill_leaves_temporaries()),
+                f"after SIGKILL at {moment:.3f} s")
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
+        fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
+    finally:
+        remove_tree(top)
+
+
+def calibrate(runner, scratch, rng, files):
+    """How long one whole move of the kill tree takes here."""
+    top = tempfile.mkdtemp(prefix="calibrate-", dir=scratch)
+    try:
+        collision_tree(f"{top}/src", rng, files, 3)
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        done, seconds = run_job(runner, job)
+        expect_exit_zero(done)
+        return seconds
+    finally:
+        remove_tree(top)
+
+
+# ---------------------------------------------------------------- strace
+
+TRACED = "trace=open,openat,creat,link,linkat,rename,renameat,renameat2,unlink,unlinkat,sync,syncfs,fsync,fdatasync"
+CALL = re.compile(r"^(\d+) +(?:(\w+)\((.*?)(?:\) += (-?\d+|\?).*| <unfinished \.\.\.>)|<\.\.\. (\w+) resumed>(.*?)\) += (-?\d+).*)$")
+QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
+FD_PATH = re.compile(r"^(?:-?\d+|AT_FDCWD)<(.*)>$")
+
+
+def unquote(s):
+    return s.encode("latin-1", "backslashreplace").decode("unicode_escape").encode("latin-1").decode("utf-8", "replace")
+
+
+def split_arguments(arguments):
+    parts, depth, current, quoted, escaped = [], 0, "", False, False
+    for ch in arguments:
+        if quoted:
+            current += ch
+            if escaped:
+                escaped = False
+            elif ch == "\\":
+                escaped = True
+            elif ch == '"':
+                quoted = False
+            continue
+        if ch == '"':
+            quoted = True
+        elif ch in "<[{(":
+            depth += 1
+        elif ch in ">]})":
+            depth -= 1
+        elif ch == "," and depth == 0:
+            parts.append(current.strip())
+            current = ""
+            continue
+        current += ch
+    if current.strip():
+        parts.append(current.strip())
+    return parts
+
+
+def trace_events(log):
+    """(start, end, call, arguments) of each call that succeeded: the lines
+    where it was entered and where it returned, which differ when another
+    thread's call came in between."""
+    pending = {}
+    events = []
+    for position, line in enumerate(log.splitlines()):
+        m = CALL.match(line)
+        if not m:
+            continue
+        pid = m.group(1)
+        if m.group(2):
+            if m.group(4) is None:
+                pending[pid] = (position, m.group(2), m.group(3))
+                continue
+            start, call, arguments, result = position, m.group(2), m.group(3), m.group(4)
+        else:
+            start, call, arguments = pending.pop(pid, (position, m.group(5), ""))
+            arguments += m.group(6)
+            result = m.group(7)
+        if result in ("?",) or int(result) < 0:
+            continue
+        events.append((start, position, call, split_arguments(arguments)))
+    events.sort(key=lambda e: e[1])
+    return events
+
+
+def resolve(dirfd_argument, path, cwd):
+    if path.startswith("/"):
+        return os.path.normpath(path)
+    m = FD_PATH.match(dirfd_argument or "")
+    base = m.group(1) if m else cwd
+    return os.path.normpath(os.path.join(base, path))
+
+
+def call_paths(call, args, cwd):
+    """The path a call names, by the role it has: (placed, removed, synced)."""
+    def arg(i):
+        m = QUOTED.match(args[i]) if i < len(args) else None
+        return unquote(m.group(1)) if m else None
+    if call in ("link", "rename"):
+        return resolve(None, arg(1), cwd), None, None
+    if call in ("linkat", "renameat", "renameat2"):
+        return resolve(args[2], arg(3), cwd), None, None
+    if call == "unlink":
+        return None, resolve(None, arg(0), cwd), None
+    if call == "unlinkat":
+        return None, resolve(args[0], arg(1), cwd), None
+    if call == "sync":
+        return None, None, "/"
+    if call in ("syncfs", "fsync", "fdatasync"):
+        m = FD_PATH.match(args[0])
+        return None, None, m.group(1) if m else "?"
+    return None, None, None
+
+
+def check_order(job, after, originals, events):
+    """Each deleted source: the last placing of its copy's name, then a sync
+    that covers it, then the deletion. A sync covers the copy if it is
+    sync(), syncfs of any descriptor on the destination's file system (one
+    file system here), or fsync of both the copy and its folder."""
+    top = os.path.realpath(job.top)
+    source = os.path.realpath(job.source)
+    problems = []
+    for original in originals:
+        path = f"{top}/{original.path}"
+        copy = copy_of(job, original, after)
+        if copy is None or original.path in after:
+            continue
+        copy = f"{top}/{copy}"
+        removed_at = placed_at = None
+        for start, end, call, args in events:
+            placed, removed, _ = call_paths(call, args, source)
+            if removed == path and removed_at is None:
+                removed_at = start
+            if placed == copy and removed_at is None:
+                placed_at = end
+        if removed_at is None:
+            problems.append(f"{original.relative}: gone, but no unlink of {path} in the trace")
+            continue
+        if placed_at is None:
+            problems.append(f"{original.relative}: deleted before its copy {copy} was placed")
+            continue
+        synced_file = synced_folder = False
+        # Entered after the copy was in place, returned before the deletion began.
+        for start, end, call, args in events:
+            if not placed_at < start <= end < removed_at:
+                continue
+            _, _, synced = call_paths(call, args, source)
+            if synced is None:
+                continue
+            if call == "sync" or (call == "syncfs" and synced.startswith(top + "/")):
+                synced_file = synced_folder = True
+            elif synced == copy:
+                synced_file = True
+            elif synced == os.path.dirname(copy):
+                synced_folder = True
+        if not (synced_file and synced_folder):
+            problems.append(f"{original.relative}: deleted without a sync after its copy {copy} was placed")
+    return problems
+
+
+def check_group_order(job, after, originals, events, top, source):
+    """Files whose names flatten to one name: no source of the group deleted
+    before every copy of the group was placed, and the one that took the
+    plain name (the first listed) deleted last, so that a job killed in
+    between and run again numbers the rest as before."""
+    placed, removed = {}, {}
+    for start, end, call, args in events:
+        put, gone, _ = call_paths(call, args, source)
+        if put:
+            placed[put] = end
+        if gone and gone not in removed:
+            removed[gone] = start
+    groups = {}
+    for original in originals:
+        groups.setdefault(job.target(original.relative), []).append(original)
+    problems = []
+    for target, group in groups.items():
+        if len(group) < 2:
+            continue
+        copies = [copy_of(job, o, after) for o in group]
+        if None in copies:
+            continue
+        last_placed = max(placed.get(f"{top}/{c}", -1) for c in copies)
+        deletions = {o.relative: removed.get(f"{top}/{o.path}") for o in group}
+        if None in deletions.values():
+            continue
+        if min(deletions.values()) < last_placed:
+            problems.append(f"group {target}: a source deleted before every copy of the group was placed")
+        first = next(o for o, c in zip(group, copies) if c == target)
+        if deletions[first.relative] != max(deletions.values()):
+            problems.append(f"group {target}: {first.relative}, which took the plain name, not deleted last")
+    return problems
+
+
+# ------------------------------------------------------------------ groups
+
+def group_trees(runner, scratch, report):
+    for case in CASES:
+        if runner.wine and case.windows:
+            report.case(case.name, lambda case=case: skip(f"not on Windows: {case.windows}"))
+        else:
+            report.case(case.name, lambda case=case: run_tree_case(runner, scratch, case))
+
+
+def skip(why):
+    raise Skip(why)
+
+
+def group_kill(runner, scratch, report, rounds, files):
+    seed = int(os.environ.get("KELVANE_KILL_SEED", random.SystemRandom().randrange(1 << 32)))
+    print(f"kill test on {scratch}: seed {seed} (KELVANE_KILL_SEED={seed} replays it)", flush=True)
+    rng = random.Random(seed)
+    calibration = []
+
+    def rounds_of(delete, count):
+        def body():
+            if not calibration:
+                calibration.append(calibrate(runner, scratch, rng, files))
+                print(f"a whole move takes {calibration[0]:.3f} s here", flush=True)
+            # One kill in each slice of the job's time, somewhere random in it,
+            # so that the rounds together reach every stage of the job.
+            # Every round runs, so that one fault does not hide another.
+            failures = []
+            for i in range(count):
+                moment = (i + rng.random()) / count * calibration[0] * 1.1
+                try:
+                    kill_round(runner, scratch, rng, delete, moment, files)
+                    outcome = "invariant held"
+                except Failed as why:
+                    failures.append(f"round {i + 1} {why}")
+                    outcome = "FAILED"
+                print(f"  {'move' if delete else 'copy'} round {i + 1}: killed at {moment:.3f} s, {outcome}",
+                      flush=True)
+            if failures:
+                raise Failed(f"{len(failures)} of {count} rounds broke the invariant:\n" + "\n".join(failures))
+        return body
+    report.case(f"SIGKILL during a move, then the move again (seed {seed})", rounds_of(True, rounds))
+    report.case(f"SIGKILL during a copy, then the copy again (seed {seed})", rounds_of(False, max(3, rounds // 4)))
+
+
+def group_order(runner, scratch, report):
+    traced = {}
+
+    def traced_move():
+        """One move under strace, shared by both cases."""
+        if "error" in traced:
+            raise traced["error"]
+        if traced:
+            return traced["run"]
+        try:
+            if shutil.which("strace") is None:
+                raise Skip("strace is not installed")
+            top = tempfile.mkdtemp(prefix="order-", dir=scratch)
+            collision_tree(f"{top}/src", random.Random(7), 40, 1)
+            job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+            before = snapshot(top)
+            originals = originals_of(job, before)
+            log = f"{scratch}/strace-{os.path.basename(top)}.log"
+            done, _ = run_job(runner, job, timeout=120, traced=True,
+                              wrap=["strace", "-f", "-qq", "-y", "-s", "4096", "-e", TRACED, "-o", log])
+            expect_exit_zero(done)
+            with open(log, encoding="utf-8", errors="replace") as f:
+                events = trace_events(f.read())
+            after = snapshot(top)
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+            fail_on(check_complete(job, after, originals), "job incomplete", done)
+            traced["run"] = (job, after, originals, events)
+            return traced["run"]
+        except (Skip, Failed) as why:
+            traced["error"] = why
+            raise
+
+    def synced():
+        job, after, originals, events = traced_move()
+        fail_on(check_order(job, after, originals, events), "a source deleted before its copy was safe")
+
+    def groups():
+        job, after, originals, events = traced_move()
+        top, source = os.path.realpath(job.top), os.path.realpath(job.source)
+        fail_on(check_group_order(job, after, originals, events, top, source), "a collision group deleted early")
+
+    report.case("every deleted source was synced first (strace)", synced)
+    for name, change in CHANGES:
+        report.case(f"a source {name} after its copy was made is kept (strace)",
+                    lambda change=change: changed_source_case(runner, scratch, change))
+    report.case("files whose names coincide: sources deleted after all their copies, the first last (strace)",
+                groups)
+
+
+def grow(path):
+    with open(path, "ab") as f:
+        f.write(b"written after the copy was made\n")
+
+
+def rewrite_same_size(path):
+    st = os.stat(path)
+    with open(path, "r+b") as f:
+        f.write(b"X" * st.st_size)
+    os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns + 10 ** 9))
+
+
+def replace_same_size_and_time(path):
+    st = os.stat(path)
+    other = path + ".new"
+    with open(other, "wb") as f:
+        f.write(b"Y" * st.st_size)
+    os.utime(other, ns=(st.st_atime_ns, st.st_mtime_ns))
+    os.rename(other, path)
+
+
+CHANGES = [
+    ("grown", grow),
+    ("rewritten with the same size, a new last-write time", rewrite_same_size),
+    ("replaced by another file of the same size and last-write time", replace_same_size_and_time),
+]
+
+
+def changed_source_case(runner, scratch, change):
+    """A source changed after its copy was made and before the job deleted
+    it: the job's flush is held up (strace delays each sync call) while the
+    test changes the file, which must then be kept with its new bytes."""
+    if shutil.which("strace") is None:
+        raise Skip("strace is not installed")
+    top = tempfile.mkdtemp(prefix="changed-", dir=scratch)
+    try:
+        for name in ("a.txt", "b.txt", "m.txt", "y.txt", "q/r.txt"):
+            write(f"{top}/src/{name}", text(name) * 50)
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
+                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=700000"]
+        process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        deadline = time.monotonic() + 30
+        while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
+            time.sleep(0.002)
+        if not os.path.exists(f"{top}/src/m.txt"):
+            process.kill()
+            process.communicate()
+            raise Failed("m.txt was deleted before any sync could have returned")
+        change(f"{top}/src/m.txt")
+        with open(f"{top}/src/m.txt", "rb") as f:
+            changed = hashlib.sha256(f.read()).hexdigest()
+        _, errors = process.communicate(timeout=60)
+        if process.returncode != 0:
+            raise Failed(f"job exit {process.returncode}: {errors.decode(errors='replace')[-2000:]}")
+        after = snapshot(top)
+        kept = after.pop("src/m.txt", None)
+        if kept is None or kept.digest != changed:
+            raise Failed("the changed source was deleted or altered: its new bytes are lost")
+        fail_on(check_invariant(job, before, after, originals), "invariant broken")
+        fail_on(check_complete(job, after, [o for o in originals if o.relative != "m.txt"]), "job incomplete")
+    finally:
+        remove_tree(top)
+
+
+def group_limits(runner, scratch, report):
+    def size_limit():
+        top = tempfile.mkdtemp(prefix="fsize-", dir=scratch)
+        try:
+            basic_tree(f"{top}/src")
+            write(f"{top}/src/sub/huge.bin", os.urandom(300 << 10))
+            os.mkdir(f"{top}/dst")
+            job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+            before = snapshot(top)
+            originals = originals_of(job, before)
+            limit = 100 << 10
+
+            def limited():
+                resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
+            done, _ = run_job(runner, job, preexec=limited)
+            expect_exit_zero(done)
+            after = snapshot(top)
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+            fail_on(check_complete(job, after, originals, {"sub\\huge.bin"}), "job incomplete", done)
+            if not at_source(next(o for o in originals if o.relative == "sub\\huge.bin"), after):
+                raise Failed("the file over the size limit lost its source")
+        finally:
+            remove_tree(top)
+
+    def full_file_system():
+        if not mounts_allowed():
+            raise Skip("no mount namespace here (unshare -rm refused)")
+        top = tempfile.mkdtemp(prefix="full-", dir=scratch)
+        try:
+            rng = random.Random(11)
+            for i in range(40):
+                write(f"{top}/src/d{i % 4}/f{i:02d}.bin", text(str(i)) + rng.randbytes(24 << 10))
+            write(f"{top}/src/d0/big.bin", rng.randbytes(700 << 10))
+            os.mkdir(f"{top}/dst")
+            os.mkdir(f"{top}/seen")
+            # The small file system lives only as long as the namespace: what
+            # it held at the job's end is copied out to be looked at.
+            job = Job(top, f"{top}/src", f"{top}/dst", "seen", ".", True)
+            before = snapshot(top)
+            originals = originals_of(job, before)
+            script = ('mount -t tmpfs -o size=512k tmpfs "$1" && "$3" --delete --mask "*" --separator . "$4" "$1"; '
+                      'rc=$?; cp -a "$1"/. "$2"/ && exit $rc')
+            done = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
+                                   runner.path, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
+            expect_exit_zero(done)
+            after = snapshot(top)
+            fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
+            kept = [o for o in originals if at_source(o, after)]
+            copied = [o for o in originals if copy_of(job, o, after) is not None]
+            if not kept:
+                raise Failed("every file fit: the file system did not run full")
+            if not copied:
+                raise Failed("nothing was copied into the small file system")
+        finally:
+            remove_tree(top)
+
+    report.case("file-size limit below one file: that copy fails, the rest goes on", size_limit)
+    report.case("a move into a file system that runs full", full_file_system)
+
+
+# ------------------------------------------------------------------ report
+
+class Report:
+    def __init__(self, suite):
+        self.suite = ET.Element("testsuite", name=suite)
+
+    def case(self, name, body):
+        element = ET.SubElement(self.suite, "testcase", name=name, classname=self.suite.get("name"))
+        started = time.monotonic()
+        try:
+            body()
+            outcome = "passed"
+        except Skip as why:
+            ET.SubElement(element, "skipped", message=str(why))
+            outcome = f"skipped: {why}"
+        except Failed as why:
+            ET.SubElement(element, "failure", message=str(why).splitlines()[0]).text = str(why)
+            outcome = f"FAILED: {why}"
+        except Exception:
+            ET.SubElement(element, "failure", message="error").text = traceback.format_exc()
+            outcome = "FAILED:\n" + traceback.format_exc()
+        element.set("time", f"{time.monotonic() - started:.3f}")
+        print(f"[{outcome.split(':')[0]}] {name}" + (f"\n{outcome}" if outcome != "passed" else ""), flush=True)
+
+    def failures(self):
+        return sum(c.find("failure") is not None for c in self.suite.findall("testcase"))
+
+    def write(self, path):
+        cases = self.suite.findall("testcase")
+        self.suite.set("tests", str(len(cases)))
+        self.suite.set("failures", str(sum(c.find("failure") is not None for c in cases)))
+        self.suite.set("skipped", str(sum(c.find("skipped") is not None for c in cases)))
+        root = ET.Element("testsuites")
+        root.append(self.suite)
+        ET.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("group", choices=["trees", "kill", "order", "limits"])
+    parser.add_argument("--runner", required=True, help="the job_runner executable")
+    parser.add_argument("--wine", help="runs the runner through this (the Windows build)")
+    parser.add_argument("--scratch", help="the folder to make the trees in (default: the system's)")
+    parser.add_argument("--rounds", type=int, default=36, help="kill rounds of the move")
+    parser.add_argument("--files", type=int, default=300, help="small files of the kill tree")
+    parser.add_argument("--report", help="where to write the JUnit report")
+    args = parser.parse_args()
+    runner = Runner(os.path.abspath(args.runner), args.wine)
+    if runner.wine and args.group in ("order", "limits"):
+        parser.error("the order of calls and the limits are the native build's")
+    scratch = os.path.abspath(args.scratch or tempfile.gettempdir())
+    os.makedirs(scratch, exist_ok=True)
+    scratch = tempfile.mkdtemp(prefix="kelvane-outside-", dir=scratch)
+    os.chmod(scratch, 0o755)
+    report = Report(f"outside_{args.group}")
+    try:
+        if args.group == "trees":
+            group_trees(runner, scratch, report)
+        elif args.group == "kill":
+            group_kill(runner, scratch, report, args.rounds, args.files)
+        elif args.group == "order":
+            group_order(runner, scratch, report)
+        else:
+            group_limits(runner, scratch, report)
+    finally:
+        remove_tree(scratch)
+    if args.report:
+        report.write(args.report)
+    return 1 if report.failures() else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
