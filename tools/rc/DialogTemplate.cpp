@@ -1,60 +1,61 @@
 #include "tools/rc/DialogTemplate.h"
 
-#include "tools/rc/ByteWriter.h"
+#include "platform/templates/DialogTemplateFormat.h"
 
 namespace rc {
 
 namespace {
 
-void nameOrOrdinal(ByteWriter& out, const NameOrOrdinal& value) {
-  if (value.ordinal) {
-    out.word(0xFFFF);
-    out.word(*value.ordinal);
-  } else {
-    out.string(value.text);
-  }
+using Format = templates::DialogTemplateFormat;
+
+// The scripts hold ASCII only, so each byte is its own UTF-16 code unit.
+std::u16string unitsOf(const std::string& text) {
+  std::u16string units;
+  for (char c : text) units.push_back(static_cast<char16_t>(static_cast<uint8_t>(c)));
+  return units;
 }
 
-void coordinates(ByteWriter& out, int16_t x, int16_t y, int16_t cx, int16_t cy) {
-  for (int16_t v : {x, y, cx, cy}) out.word(static_cast<uint16_t>(v));
+Format::Name nameOf(const NameOrOrdinal& value) {
+  return value.ordinal ? Format::Name::ofOrdinal(*value.ordinal) : Format::Name::ofText(unitsOf(value.text));
 }
 
-void control(ByteWriter& out, const DialogControl& c) {
-  // Each item starts on a DWORD boundary, counted from the template's start.
-  out.alignToDword();
-  out.dword(c.helpId);
-  out.dword(c.exStyle);
-  out.dword(c.style);
-  coordinates(out, c.x, c.y, c.cx, c.cy);
-  out.dword(c.id);
-  nameOrOrdinal(out, c.windowClass);
-  nameOrOrdinal(out, c.text);
-  out.word(0);  // no creation data
+Format::Item itemOf(const DialogControl& c) {
+  Format::Item item;
+  item.helpId = c.helpId;
+  item.exStyle = c.exStyle;
+  item.style = c.style;
+  item.x = c.x;
+  item.y = c.y;
+  item.cx = c.cx;
+  item.cy = c.cy;
+  item.id = c.id;
+  item.windowClass = nameOf(c.windowClass);
+  item.text = nameOf(c.text);
+  return item;
 }
 
 }  // namespace
 
 std::vector<uint8_t> encodeDialogTemplate(const Dialog& dialog) {
-  ByteWriter out;
-  out.word(1);       // dlgVer
-  out.word(0xFFFF);  // signature of the extended template
-  out.dword(dialog.helpId);
-  out.dword(dialog.exStyle);
-  out.dword(dialog.style);
-  out.word(static_cast<uint16_t>(dialog.controls.size()));
-  coordinates(out, dialog.x, dialog.y, dialog.cx, dialog.cy);
-  nameOrOrdinal(out, dialog.menu);
-  nameOrOrdinal(out, dialog.windowClass);
-  out.string(dialog.caption);
-  if ((dialog.style & DS_SETFONT) != 0) {
-    out.word(dialog.font.pointSize);
-    out.word(dialog.font.weight);
-    out.byte(dialog.font.italic);
-    out.byte(dialog.font.charset);
-    out.string(dialog.font.face);
-  }
-  for (const DialogControl& c : dialog.controls) control(out, c);
-  return out.bytes();
+  Format::Contents t;
+  t.form = Format::Form::extended;
+  t.helpId = dialog.helpId;
+  t.exStyle = dialog.exStyle;
+  t.style = dialog.style;
+  t.x = dialog.x;
+  t.y = dialog.y;
+  t.cx = dialog.cx;
+  t.cy = dialog.cy;
+  t.menu = nameOf(dialog.menu);
+  t.windowClass = nameOf(dialog.windowClass);
+  t.caption = unitsOf(dialog.caption);
+  t.font.pointSize = dialog.font.pointSize;
+  t.font.weight = dialog.font.weight;
+  t.font.italic = dialog.font.italic;
+  t.font.charset = dialog.font.charset;
+  t.font.face = unitsOf(dialog.font.face);
+  for (const DialogControl& c : dialog.controls) t.items.push_back(itemOf(c));
+  return Format::encode(t);
 }
 
 }  // namespace rc

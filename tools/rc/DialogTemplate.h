@@ -1,6 +1,6 @@
 // The extended dialog template (DLGTEMPLATEEX followed by its
-// DLGITEMTEMPLATEEX records), byte for byte as windres writes it and as the
-// dialog manager reads it.
+// DLGITEMTEMPLATEEX records) of a script's dialog, byte for byte as windres
+// writes it; the layout itself is platform/templates/DialogTemplateFormat.h.
 #pragma once
 
 #include <cstdint>
@@ -9,8 +9,6 @@
 #include "tools/rc/Script.h"
 
 namespace rc {
-
-constexpr uint32_t DS_SETFONT = 0x40;
 
 std::vector<uint8_t> encodeDialogTemplate(const Dialog& dialog);
 

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/templates/DialogTemplateFormat.h"
+
 namespace rc {
 
 namespace {
@@ -26,9 +28,9 @@ constexpr uint32_t ES_LEFT = 0x0;
 constexpr uint16_t DEFAULT_CHARSET = 1;
 constexpr uint32_t child = WS_CHILD | WS_VISIBLE;
 
-constexpr uint16_t buttonClass = 0x0080;
-constexpr uint16_t editClass = 0x0081;
-constexpr uint16_t staticClass = 0x0082;
+constexpr uint16_t buttonClass = templates::DialogTemplateFormat::buttonClass;
+constexpr uint16_t editClass = templates::DialogTemplateFormat::editClass;
+constexpr uint16_t staticClass = templates::DialogTemplateFormat::staticClass;
 
 constexpr uint32_t maxWord = 0xFFFF;
 constexpr uint32_t maxByte = 0xFF;

@@ -1,7 +1,8 @@
 // A dialog template read the way Windows reads one: the extended form
 // (DLGTEMPLATEEX, which resource compilers write for DIALOGEX) or the plain
-// DLGTEMPLATE. Strings in a template are UTF-16; here they are ANSI (UTF-8).
-// A class given as an ordinal becomes the predefined class's name.
+// DLGTEMPLATE, laid out as platform/templates/DialogTemplateFormat.h says.
+// Strings in a template are UTF-16; here they are ANSI (UTF-8). A class
+// given as an ordinal becomes the predefined class's name.
 #pragma once
 
 #include <cstddef>
