@@ -147,7 +147,7 @@ bool Parser::icon(uint16_t name, const Location& where, Script& script) {
 // STYLE statement says otherwise, and CAPTION and FONT add WS_CAPTION and
 // DS_SETFONT whichever comes first. Successive STYLE statements add up.
 bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
-  Dialog d;
+  DialogResource d;
   d.name = name;
   d.where = where;
   d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
@@ -170,7 +170,7 @@ bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
   return true;
 }
 
-bool Parser::dialogOption(Dialog& d, uint32_t& statedStyle) {
+bool Parser::dialogOption(DialogResource& d, uint32_t& statedStyle) {
   const Token& option = take();
   if (option.isIdentifier("STYLE")) {
     uint32_t style = 0;
@@ -196,7 +196,7 @@ bool Parser::dialogOption(Dialog& d, uint32_t& statedStyle) {
                           "; known are STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, then BEGIN");
 }
 
-bool Parser::font(Dialog& d) {
+bool Parser::font(DialogResource& d) {
   uint32_t value = 0;
   if (!number(value, maxWord, "the font's point size")) return false;
   d.font.pointSize = static_cast<uint16_t>(value);
@@ -219,7 +219,7 @@ bool Parser::font(Dialog& d) {
   return true;
 }
 
-bool Parser::controlList(Dialog& d, const Token& begin) {
+bool Parser::controlList(DialogResource& d, const Token& begin) {
   while (!atIdentifier("END") && !peek().isPunctuator("}")) {
     if (peek().kind == Token::Kind::End) {
       return fail(begin, "this BEGIN has no END");
@@ -231,7 +231,7 @@ bool Parser::controlList(Dialog& d, const Token& begin) {
   return true;
 }
 
-bool Parser::control(Dialog& d) {
+bool Parser::control(DialogResource& d) {
   static const ControlForm forms[] = {
       {"LTEXT", true, staticClass, child | SS_LEFT, WS_GROUP},
       {"CTEXT", true, staticClass, child | SS_CENTER, WS_GROUP},

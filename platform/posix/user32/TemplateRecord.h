@@ -13,7 +13,7 @@
 
 namespace win32posix {
 
-struct DialogTemplate {
+struct TemplateRecord {
   // A class, menu or text given either as a string or as a 16-bit ordinal.
   struct Name {
     bool isOrdinal = false;
@@ -55,7 +55,7 @@ struct DialogTemplate {
 
   // Reads the template at `data`; `size` bounds the reading (a template given
   // in memory has no known size). False when the bytes do not form a template.
-  static bool parse(const void* data, size_t size, DialogTemplate* result);
+  static bool parse(const void* data, size_t size, TemplateRecord* result);
   // The name of the predefined class with this ordinal ("Button" for 0x80), or "".
   static std::string predefinedClass(WORD ordinal);
 };

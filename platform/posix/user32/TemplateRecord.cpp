@@ -1,4 +1,4 @@
-#include "platform/posix/user32/DialogTemplate.h"
+#include "platform/posix/user32/TemplateRecord.h"
 
 #include "platform/posix/user32/Utf8.h"
 #include "platform/templates/DialogTemplateFormat.h"
@@ -23,16 +23,16 @@ std::string utf8Of(const std::u16string& units) {
   return out;
 }
 
-DialogTemplate::Name nameOf(const Format::Name& name) {
-  DialogTemplate::Name result;
+TemplateRecord::Name nameOf(const Format::Name& name) {
+  TemplateRecord::Name result;
   result.isOrdinal = name.isOrdinal;
   result.ordinal = name.ordinal;
   result.text = utf8Of(name.text);
   return result;
 }
 
-DialogTemplate::Item itemOf(const Format::Item& read, const BYTE* start) {
-  DialogTemplate::Item item;
+TemplateRecord::Item itemOf(const Format::Item& read, const BYTE* start) {
+  TemplateRecord::Item item;
   item.helpId = read.helpId;
   item.style = read.style;
   item.exStyle = read.exStyle;
@@ -42,7 +42,7 @@ DialogTemplate::Item itemOf(const Format::Item& read, const BYTE* start) {
   item.cy = read.cy;
   item.id = read.id;
   item.className = nameOf(read.windowClass);
-  if (item.className.isOrdinal) item.className.text = DialogTemplate::predefinedClass(item.className.ordinal);
+  if (item.className.isOrdinal) item.className.text = TemplateRecord::predefinedClass(item.className.ordinal);
   item.text = nameOf(read.text);
   if (read.creationCount != 0) item.creationData = start + read.creationOffset;
   return item;
@@ -50,13 +50,13 @@ DialogTemplate::Item itemOf(const Format::Item& read, const BYTE* start) {
 
 }  // namespace
 
-std::string DialogTemplate::predefinedClass(WORD ordinal) { return Format::className(ordinal); }
+std::string TemplateRecord::predefinedClass(WORD ordinal) { return Format::className(ordinal); }
 
-bool DialogTemplate::parse(const void* data, size_t size, DialogTemplate* result) {
+bool TemplateRecord::parse(const void* data, size_t size, TemplateRecord* result) {
   if (data == nullptr || result == nullptr) return false;
   Format::Contents read;
   if (!Format::decode(data, size, &read)) return false;
-  DialogTemplate t;
+  TemplateRecord t;
   t.extended = read.form == Format::Form::extended;
   t.helpId = read.helpId;
   t.style = read.style;

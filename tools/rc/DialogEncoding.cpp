@@ -1,4 +1,4 @@
-#include "tools/rc/DialogTemplate.h"
+#include "tools/rc/DialogEncoding.h"
 
 #include "platform/templates/DialogTemplateFormat.h"
 
@@ -36,7 +36,7 @@ Format::Item itemOf(const DialogControl& c) {
 
 }  // namespace
 
-std::vector<uint8_t> encodeDialogTemplate(const Dialog& dialog) {
+std::vector<uint8_t> encodeDialogTemplate(const DialogResource& dialog) {
   Format::Contents t;
   t.form = Format::Form::extended;
   t.helpId = dialog.helpId;

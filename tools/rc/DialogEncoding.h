@@ -10,6 +10,6 @@
 
 namespace rc {
 
-std::vector<uint8_t> encodeDialogTemplate(const Dialog& dialog);
+std::vector<uint8_t> encodeDialogTemplate(const DialogResource& dialog);
 
 }  // namespace rc
