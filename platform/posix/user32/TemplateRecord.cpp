@@ -1,6 +1,6 @@
 #include "platform/posix/user32/TemplateRecord.h"
 
-#include "platform/posix/user32/Utf8.h"
+#include "platform/posix/text/Utf8.h"
 #include "platform/templates/DialogTemplateFormat.h"
 
 namespace win32posix {
