@@ -29,7 +29,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
 
 // Returns the class atom, as Windows does.
 BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA windowClass) {
-  std::shared_ptr<win32posix::WindowClass> found = ClassTable::instance().find(className, instance);
+  std::shared_ptr<win32posix::ClassRecord> found = ClassTable::instance().find(className, instance);
   if (found == nullptr || windowClass == nullptr) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;

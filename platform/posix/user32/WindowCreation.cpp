@@ -96,7 +96,7 @@ DWORD adjustedExStyle(DWORD style, DWORD exStyle) {
   return framed ? (exStyle | WS_EX_WINDOWEDGE) : (exStyle & ~static_cast<DWORD>(WS_EX_WINDOWEDGE));
 }
 
-HWND enter(const std::shared_ptr<WindowClass>& windowClass, const CREATESTRUCTA& cs, DWORD style,
+HWND enter(const std::shared_ptr<ClassRecord>& windowClass, const CREATESTRUCTA& cs, DWORD style,
            const Placement& placement) {
   auto record = std::make_unique<WindowRecord>();
   record->windowClass = windowClass;
@@ -172,7 +172,7 @@ bool runCreationMessages(HWND window, CREATESTRUCTA& cs, DWORD style) {
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   using namespace win32posix;
-  std::shared_ptr<WindowClass> windowClass = ClassTable::instance().find(className, instance);
+  std::shared_ptr<ClassRecord> windowClass = ClassTable::instance().find(className, instance);
   if (windowClass == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;
