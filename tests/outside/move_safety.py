@@ -931,7 +931,7 @@ def changed_source_case(runner, scratch, change):
         before = snapshot(top)
         originals = originals_of(job, before)
         wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
-                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=700000"]
+                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=1000000"]
         process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
                                    stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
         deadline = time.monotonic() + 30
