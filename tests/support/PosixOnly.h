@@ -29,6 +29,24 @@ class PosixOnly {
   // set it up.
   static bool limitFileSize(unsigned long long bytes);
 
+  // In a child: enters a mount namespace of its own (and a user namespace
+  // first when not root) and mounts the folder `from` on the folder `onto`,
+  // read-only when asked. False where the system permits neither.
+  static bool bindMount(const std::string& from, const std::string& onto, bool readOnly = false);
+
+  // In a child, as bindMount: mounts an empty file system of `bytes` bytes on
+  // the folder `onto`.
+  static bool mountSmallFileSystem(const std::string& onto, unsigned long long bytes);
+
+  // In a child: from now on the kernel refuses to make unnamed files
+  // (O_TMPFILE fails with EOPNOTSUPP), as some file systems do.
+  static bool refuseUnnamedFiles();
+
+  // In a child: from now on the kernel refuses to link a file by its
+  // descriptor alone (linkat with AT_EMPTY_PATH fails with ENOENT), as kernels
+  // before 6.10 do for a process without CAP_DAC_READ_SEARCH.
+  static bool refuseLinkingByDescriptor();
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 

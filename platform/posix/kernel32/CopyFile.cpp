@@ -42,7 +42,7 @@ class OpenFile {
 std::string temporaryName() {
   static std::atomic<unsigned long long> counter{std::random_device()()};
   char name[32];
-  std::snprintf(name, sizeof name, ".~copy-%012llx", (counter.fetch_add(0x9E3779B97F4Aull)) & 0xFFFFFFFFFFFFull);
+  std::snprintf(name, sizeof name, ".~copy-%012llx", counter.fetch_add(0x9E3779B97F4Aull) & 0xFFFFFFFFFFFFull);
   return name;
 }
 
@@ -101,8 +101,8 @@ class CopyTarget {
   int fd = -1;
 
  private:
-  // AT_EMPTY_PATH needs a capability most processes lack; the link of
-  // /proc/self/fd is open to everyone.
+  // Before Linux 6.10, AT_EMPTY_PATH needed a capability most processes lack;
+  // the link of /proc/self/fd is open to everyone.
   int linkUnnamed(const char* name) const {
     if (linkat(fd, "", at.folder(), name, AT_EMPTY_PATH) == 0) return 0;
     if (errno == EEXIST) return errno;

@@ -4,6 +4,11 @@
 // come first when the mask admits them, except in the root, which like a
 // drive root on Windows has neither.
 //
+// Wildcards count in the last component only. Windows refuses "*" and "?" in
+// the folder part (ERROR_INVALID_NAME), because no Windows name holds them; a
+// POSIX name may, so here the folder part is a name like any other and
+// "dir*star\*" searches the folder called dir*star.
+//
 // Entries that this surface cannot name are left out: a name holding a
 // backslash would be split into two components by every other call, and a
 // name longer than MAX_PATH - 1 bytes does not fit into cFileName (common
@@ -67,18 +72,10 @@ struct Pattern {
   std::string mask;
 };
 
-// Wildcards belong in the mask only. The check looks at the caller's text, not
-// at the current directory, whose POSIX name may well hold a "?".
-bool folderPartHasWildcards(const std::string& pattern) {
-  const std::size_t last = pattern.find_last_of("\\/");
-  return last != std::string::npos && hasWildcards(pattern.substr(0, last));
-}
-
 DWORD splitPattern(const char* pattern, Pattern& split) {
   if (pattern == nullptr || pattern[0] == '\0') return ERROR_PATH_NOT_FOUND;
   // An empty mask matches nothing, whether or not the folder exists.
   if (isPathSeparator(pattern[std::strlen(pattern) - 1])) return ERROR_FILE_NOT_FOUND;
-  if (folderPartHasWildcards(pattern)) return ERROR_INVALID_NAME;
   std::string full;
   if (!fullPosixPath(pattern, full)) return win32ErrorFor(errno, ".");
   if (full == "/") return ERROR_FILE_NOT_FOUND;

@@ -4,8 +4,9 @@
 // changes nothing. The text goes into the caller's buffer, or into one
 // allocated for it (FORMAT_MESSAGE_ALLOCATE_BUFFER) that LocalFree releases.
 //
-// Not supported: messages from a string or a module (ERROR_INVALID_PARAMETER),
-// and line-width limits, whose bits are ignored.
+// Not supported: messages from a string (ERROR_INVALID_PARAMETER), a module's
+// own messages (with FORMAT_MESSAGE_FROM_HMODULE only the system texts are
+// searched), and line-width limits, whose bits are ignored.
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>

@@ -38,12 +38,17 @@ DWORD moveError(int error, const std::string& target) {
   return win32ErrorFor(error, target);
 }
 
-// 0 or errno.
+// 0 or errno. A folder cannot be linked: where the file system has no
+// RENAME_NOREPLACE it is renamed after the check of the target that the
+// caller made, which a folder appearing in between would slip past.
 int renameWithoutReplacing(const Names& names, const struct stat& source) {
   if (renameat2(names.from.folder(), names.from.name(), names.to.folder(), names.to.name(), RENAME_NOREPLACE) == 0) {
     return 0;
   }
-  if ((errno != EINVAL && errno != ENOSYS) || S_ISDIR(source.st_mode)) return errno;
+  if (errno != EINVAL && errno != ENOSYS) return errno;
+  if (S_ISDIR(source.st_mode)) {
+    return renameat(names.from.folder(), names.from.name(), names.to.folder(), names.to.name()) == 0 ? 0 : errno;
+  }
   if (linkat(names.from.folder(), names.from.name(), names.to.folder(), names.to.name(), 0) != 0) return errno;
   return unlinkat(names.from.folder(), names.from.name(), 0) == 0 ? 0 : errno;
 }

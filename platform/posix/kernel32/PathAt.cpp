@@ -7,11 +7,8 @@
 #include <cerrno>
 #include <utility>
 
-
 namespace win32posix {
 namespace {
-
-static_assert(AT_FDCWD == -100, "PathAt's default folder is AT_FDCWD");
 
 // Opens `folder` relative to `from` in pieces shorter than PATH_MAX, each cut
 // at a separator. Returns the descriptor or -1 with errno set.

@@ -6,6 +6,8 @@
 // name stays as it is, relative to AT_FDCWD, and costs nothing.
 #pragma once
 
+#include <fcntl.h>
+
 #include <string>
 
 namespace win32posix {
@@ -33,7 +35,7 @@ class PathAt {
  private:
   PathAt() = default;
 
-  int folderFd = -100;  // AT_FDCWD
+  int folderFd = AT_FDCWD;
   bool owned = false;
   int openError = 0;
   std::string entry;

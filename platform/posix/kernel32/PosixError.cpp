@@ -36,6 +36,9 @@ DWORD win32ErrorFor(int error, const std::string& posixName) {
     case EACCES:
     case EPERM:
     case EISDIR:
+    // Wine's answer for a read-only file system; Windows says ERROR_WRITE_PROTECT
+    // for a write-protected medium, which a read-only mount is not quite.
+    case EROFS:
       return ERROR_ACCESS_DENIED;
     case EEXIST:
       return ERROR_ALREADY_EXISTS;
@@ -43,8 +46,6 @@ DWORD win32ErrorFor(int error, const std::string& posixName) {
       return ERROR_DIR_NOT_EMPTY;
     case ENAMETOOLONG:
       return ERROR_FILENAME_EXCED_RANGE;
-    case EROFS:
-      return ERROR_WRITE_PROTECT;
     case ENOSPC:
     case EDQUOT:
       return ERROR_DISK_FULL;

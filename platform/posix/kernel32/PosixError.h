@@ -12,8 +12,8 @@ namespace win32posix {
 // does not, as Windows tells them apart; a file used as a folder on the way is
 // ERROR_PATH_NOT_FOUND. A file too large for the process's or the file
 // system's limit (EFBIG) is ERROR_FILE_TOO_LARGE, a full disk or quota
-// ERROR_DISK_FULL, a read-only file system ERROR_WRITE_PROTECT, a name too
-// long ERROR_FILENAME_EXCED_RANGE, and a loop of links
+// ERROR_DISK_FULL, a read-only file system ERROR_ACCESS_DENIED (as Wine
+// says), a name too long ERROR_FILENAME_EXCED_RANGE, and a loop of links
 // ERROR_CANT_RESOLVE_FILENAME.
 DWORD win32ErrorFor(int error, const std::string& posixName);
 

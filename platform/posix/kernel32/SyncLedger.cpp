@@ -53,6 +53,13 @@ class Ledger {
     }
   }
 
+  // After a sync that began at `startedAt`: the state seen before it began is
+  // on disk, unless a change recorded while it ran is newer than that state.
+  void recordSynced(const struct stat& status, std::uint64_t startedAt) {
+    auto found = files.find(FileKey{status.st_dev, status.st_ino});
+    if (found == files.end() || found->second.generation <= startedAt) record(status, startedAt);
+  }
+
   bool isDurable(const struct stat& status) const {
     auto found = files.find(FileKey{status.st_dev, status.st_ino});
     if (found == files.end() || !sameTime(found->second.ctime, status.st_ctim)) return false;
@@ -108,9 +115,8 @@ int SyncLedger::flush(int fd) {
   if (syncfs(fd) != 0) return errno;
   std::lock_guard<std::mutex> guard(ledgerLock());
   ledger().syncCompleted(status.st_dev, startedAt);
-  // The state seen before the sync began is now on disk: a later flush of the
-  // unchanged file needs no sync of its own.
-  ledger().record(status, startedAt);
+  // A later flush of the unchanged file needs no sync of its own.
+  ledger().recordSynced(status, startedAt);
   return 0;
 }
 

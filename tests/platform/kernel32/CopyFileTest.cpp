@@ -239,6 +239,77 @@ TEST(FileCopy, ThatFailsHalfWayLeavesTheOldTargetAndNoTemporaryFile) {
   }
 }
 
+// Where the file system makes no unnamed files, the copy is written under a
+// temporary name and renamed into place: the results are the same, and no
+// temporary name stays behind.
+TEST(FileCopy, WorksWhereTheFileSystemHasNoUnnamedFiles) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "unnamed files are a POSIX matter";
+  TempTree tree;
+  tree.writeFile("source.txt", "new");
+  tree.writeFile("target.txt", "old");
+  tree.writeFile("kept.txt", "kept");
+  const std::string source = tree.path("source.txt");
+  const std::string target = tree.path("target.txt");
+  const std::string fresh = tree.path("fresh.txt");
+  const std::string kept = tree.path("kept.txt");
+  int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::refuseUnnamedFiles()) return 200;
+    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
+    if (!CopyFileA(source.c_str(), fresh.c_str(), TRUE)) return 2;
+    if (CopyFileA(source.c_str(), kept.c_str(), TRUE) || GetLastError() != ERROR_FILE_EXISTS) return 3;
+    return 0;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.readFile("target.txt"), "new");
+  EXPECT_EQ(tree.readFile("fresh.txt"), "new");
+  EXPECT_EQ(tree.readFile("kept.txt"), "kept");
+  EXPECT_EQ(tree.listFolder(""), (Names{"fresh.txt", "kept.txt", "source.txt", "target.txt"}));
+}
+
+// Before Linux 6.10, linking an unnamed file by its descriptor alone needed a
+// capability that a user's process lacks; the copy then links it through /proc.
+TEST(FileCopy, WorksForAnUnprivilegedUser) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "dropping privileges is a POSIX matter";
+  TempTree tree;
+  tree.writeFile("source.txt", "new");
+  tree.writeFile("open/target.txt", "old");
+  fs::permissions(tree.native("open"), fs::perms::all);
+  fs::permissions(tree.native("open/target.txt"), fs::perms(0666));
+  const std::string source = tree.path("source.txt");
+  const std::string target = tree.path("open\\target.txt");
+  const std::string fresh = tree.path("open\\fresh.txt");
+  int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::dropPrivileges()) return 200;
+    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
+    return CopyFileA(source.c_str(), fresh.c_str(), TRUE) ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.readFile("open/target.txt"), "new");
+  EXPECT_EQ(tree.readFile("open/fresh.txt"), "new");
+  EXPECT_EQ(tree.listFolder("open"), (Names{"fresh.txt", "target.txt"}));
+}
+
+// Where the kernel will not link a file by its descriptor, the copy links
+// its unnamed file through /proc/self/fd.
+TEST(FileCopy, LinksThroughProcWhereLinkingByDescriptorIsRefused) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "unnamed files are a POSIX matter";
+  TempTree tree;
+  tree.writeFile("source.txt", "new");
+  tree.writeFile("target.txt", "old");
+  const std::string source = tree.path("source.txt");
+  const std::string target = tree.path("target.txt");
+  const std::string fresh = tree.path("fresh.txt");
+  int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::refuseLinkingByDescriptor()) return 200;
+    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
+    return CopyFileA(source.c_str(), fresh.c_str(), TRUE) ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.readFile("target.txt"), "new");
+  EXPECT_EQ(tree.readFile("fresh.txt"), "new");
+  EXPECT_EQ(tree.listFolder(""), (Names{"fresh.txt", "source.txt", "target.txt"}));
+}
+
 // Killed at any moment, a copy leaves either no target or the whole one, and
 // no other name: the data goes into an unnamed file until it is complete.
 TEST(FileCopy, KilledAtAnyMomentLeavesNoPartialFile) {

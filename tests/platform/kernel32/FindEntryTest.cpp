@@ -205,9 +205,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"missing\\", ERROR_FILE_NOT_FOUND}, ErrorCase{"missing\\*", ERROR_PATH_NOT_FOUND},
                       ErrorCase{"missing\\deeper\\*", ERROR_PATH_NOT_FOUND},
                       ErrorCase{"file.txt\\sub\\*", ERROR_PATH_NOT_FOUND},
-                      // Wine's answers when the folder of the pattern is a file, or
-                      // holds wildcards; the documentation names none.
-                      ErrorCase{"file.txt\\*", ERROR_INVALID_NAME}, ErrorCase{"di?\\*", ERROR_INVALID_NAME}));
+                      // Wine's answer when the folder of the pattern is a file; the
+                      // documentation names none.
+                      ErrorCase{"file.txt\\*", ERROR_INVALID_NAME},
+                      // Windows refuses wildcards in the folder part; a POSIX folder may be
+                      // named so, and there is none called "di?" here.
+                      ErrorCase{"di?\\*", static_cast<DWORD>(PosixOnly::available() ? ERROR_PATH_NOT_FOUND : ERROR_INVALID_NAME)}));
+
+// Only the last component holds wildcards: a POSIX folder named with them is
+// searched as named. Windows has no such names, so the row is the POSIX build's.
+TEST(FindSearch, TakesWildcardsInTheFolderPartLiterally) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "no Windows name holds a wildcard";
+  TempTree tree;
+  tree.writeFile("dir*star/inside.txt", "i");
+  tree.writeFile("dirxstar/other.txt", "o");
+  EXPECT_EQ(SearchResult::of(under(tree, "dir*star\\*.txt")).names(), Names{"inside.txt"});
+  EXPECT_EQ(SearchResult::of(under(tree, "dir?star/*")).firstError, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
 
 TEST(FindFailure, FolderThatCannotBeReadIsAccessDenied) {
   if (!PosixOnly::available()) {

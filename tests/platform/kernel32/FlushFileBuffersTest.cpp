@@ -2,8 +2,11 @@
 // the layer counts its syncs) that a file already on disk costs no new sync.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/support/PosixOnly.h"
@@ -48,6 +51,27 @@ TEST(FlushFileBuffers, FlushesAFileOpenedForWriting) {
   EXPECT_TRUE(flush(tree.path("source.txt"), error)) << error;
   EXPECT_TRUE(flush(tree.path("copy.txt"), error)) << error;
   EXPECT_EQ(tree.readFile("copy.txt"), "s");
+}
+
+// The copy job copies and flushes on its own thread while others may too.
+TEST(FlushFileBuffers, CopiesAndFlushesOnSeveralThreadsAtOnce) {
+  TempTree tree;
+  tree.writeFile("source.txt", "s");
+  const std::string source = tree.path("source.txt");
+  std::vector<std::thread> threads;
+  std::atomic<int> failures{0};
+  for (int t = 0; t < 4; ++t) {
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < 20; ++i) {
+        const std::string copy = tree.path("copy-" + std::to_string(t) + "-" + std::to_string(i) + ".txt");
+        DWORD error = ERROR_SUCCESS;
+        if (!CopyFileA(source.c_str(), copy.c_str(), TRUE) || !flush(copy, error)) ++failures;
+      }
+    });
+  }
+  for (std::thread& thread : threads) thread.join();
+  EXPECT_EQ(failures.load(), 0);
+  EXPECT_EQ(tree.listFolder("").size(), 81u);
 }
 
 // Wine, as Windows: flushing needs write access to the handle.
@@ -141,6 +165,25 @@ TEST(FlushLedger, ACopyAfterTheSyncNeedsItsOwn) {
   const unsigned long long before = syncs();
   ASSERT_TRUE(flush(tree.path("second.txt"), error)) << error;
   ASSERT_TRUE(flush(tree.path("moved.txt"), error)) << error;
+  EXPECT_EQ(syncs() - before, 1u);
+}
+
+// The ledger keeps the newest 65536 files; one pushed out by newer ones costs
+// a real sync again, and is never taken for durable when it is not known.
+TEST(FlushLedger, ForgetsTheOldestFilesBeyondItsBound) {
+  TempTree tree;
+  tree.writeFile("source.txt", "s");
+  ASSERT_TRUE(CopyFileA(tree.path("source.txt").c_str(), tree.path("copy.txt").c_str(), FALSE));
+  DWORD error = ERROR_SUCCESS;
+  ASSERT_TRUE(flush(tree.path("copy.txt"), error)) << error;
+  struct stat other {};
+  other.st_dev = static_cast<dev_t>(-1);  // no real device: these records only take room
+  for (ino_t inode = 1; inode <= 65536; ++inode) {
+    other.st_ino = inode;
+    win32posix::SyncLedger::recordChange(other);
+  }
+  const unsigned long long before = syncs();
+  ASSERT_TRUE(flush(tree.path("copy.txt"), error)) << error;
   EXPECT_EQ(syncs() - before, 1u);
 }
 

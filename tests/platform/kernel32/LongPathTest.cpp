@@ -5,6 +5,7 @@
 // the POSIX build only.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,6 +65,34 @@ TEST_F(LongPath, FilesAreFoundCopiedAndDeleted) {
   EXPECT_EQ(deep->list(), (Names{"a.txt", "c.txt"}));
 }
 
+TEST_F(LongPath, FilesAreOpenedExaminedAndMoved) {
+  deep->writeFile("a.txt", "12345");
+  WIN32_FILE_ATTRIBUTE_DATA data{};
+  ASSERT_TRUE(GetFileAttributesExA(deep->path("a.txt").c_str(), GetFileExInfoStandard, &data)) << GetLastError();
+  EXPECT_EQ(data.nFileSizeLow, 5u);
+  HANDLE file = CreateFileA(deep->path("a.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  BY_HANDLE_FILE_INFORMATION info{};
+  EXPECT_TRUE(GetFileInformationByHandle(file, &info)) << GetLastError();
+  EXPECT_EQ(info.nFileSizeLow, 5u);
+  EXPECT_TRUE(FlushFileBuffers(file)) << GetLastError();
+  CloseHandle(file);
+  HANDLE folder = CreateFileA(deep->folder().c_str(), 0, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  EXPECT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
+  CloseHandle(folder);
+  ASSERT_TRUE(CreateDirectoryA(deep->path("sub").c_str(), nullptr)) << GetLastError();
+  ASSERT_TRUE(MoveFileExA(deep->path("a.txt").c_str(), deep->path("sub\\b.txt").c_str(), MOVEFILE_WRITE_THROUGH))
+      << GetLastError();
+  // Out to a short name and back in.
+  ASSERT_TRUE(MoveFileExA(deep->path("sub\\b.txt").c_str(), tree.path("c.txt").c_str(), 0)) << GetLastError();
+  ASSERT_TRUE(MoveFileExA(tree.path("c.txt").c_str(), deep->path("d.txt").c_str(), 0)) << GetLastError();
+  EXPECT_EQ(deep->readFile("d.txt"), "12345");
+  EXPECT_EQ(deep->list(), (Names{"d.txt", "sub"}));
+  EXPECT_EQ(deep->list("sub"), Names{});
+}
+
 TEST_F(LongPath, MissingNamesKeepTheirWin32Errors) {
   SetLastError(ERROR_SUCCESS);
   EXPECT_EQ(GetFileAttributesA(deep->path("missing").c_str()), INVALID_FILE_ATTRIBUTES);
@@ -78,6 +107,10 @@ TEST_F(LongPath, MissingNamesKeepTheirWin32Errors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
   EXPECT_FALSE(CreateDirectoryA(deep->path("missing\\x").c_str(), nullptr));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+  EXPECT_EQ(CreateFileA(deep->path("missing").c_str(), 0, 0, nullptr, OPEN_EXISTING, 0, nullptr), INVALID_HANDLE_VALUE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(MoveFileExA(deep->path("missing").c_str(), deep->path("x").c_str(), 0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -103,6 +104,22 @@ TEST(FileMove, DoesNotReplaceAReadOnlyFile) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(tree.readFile("ro.txt"), "r");
   EXPECT_EQ(tree.listFolder(""), (Names{"a.txt", "ro.txt"}));
+}
+
+// The layer moves within one file system only, MOVEFILE_COPY_ALLOWED or not.
+TEST(FileMove, ToAnotherFileSystemIsNotSameDevice) {
+  TempTree tree;
+  const std::string elsewhere = PosixOnly::folderOnAnotherFileSystem(tree.root());
+  if (elsewhere.empty()) GTEST_SKIP() << "no second file system here";
+  tree.writeFile("a.txt", "a");
+  const std::string target = elsewhere + "/" + tree.native("").filename().string() + "-moved";
+  for (DWORD flags : {static_cast<DWORD>(0), static_cast<DWORD>(MOVEFILE_COPY_ALLOWED)}) {
+    SetLastError(ERROR_SUCCESS);
+    EXPECT_FALSE(MoveFileExA(tree.path("a.txt").c_str(), target.c_str(), flags)) << flags;
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE)) << flags;
+  }
+  EXPECT_EQ(tree.listFolder(""), Names{"a.txt"});
+  EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 struct RefusalCase {
