@@ -404,6 +404,20 @@ def bind_mount(top, case):
     return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/src", f"{top}/dst")}
 
 
+def mount_inside(top, case):
+    """A folder of the source on which another folder is mounted: the walk
+    does not go into a mount point, so what is mounted there stays."""
+    if not mounts_allowed():
+        raise Skip("no mount namespace here (unshare -rm refused)")
+    basic_tree(f"{top}/src")
+    write(f"{top}/far/mounted.txt", text("mounted"))
+    os.mkdir(f"{top}/src/mnt")
+    os.mkdir(f"{top}/dst")
+    job = Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete)
+    return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/far", f"{top}/src/mnt"),
+                 "untouched": ["far/mounted.txt"]}
+
+
 def upward_link(top, case):
     basic_tree(f"{top}/src")
     write(f"{top}/beside.txt", text("beside"))
@@ -458,15 +472,12 @@ def unreadable_folder(top, case):
 
 
 def star_folder(top, case):
-    """Folders whose names are wildcards to the Win32 calls. A folder that
-    cannot be searched is skipped, so their files may stay where they are;
-    they must not be lost, and the walk goes on to the folders after them."""
-    wild = ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt")
-    for name in wild + ("plain.txt", "zz/after.txt"):
+    """Folders whose names are wildcards to a search: a folder part of a
+    search is a name like any other, so they are walked and copied."""
+    for name in ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt", "plain.txt", "zz/after.txt"):
         write(f"{top}/src/{name}", text(name))
     os.mkdir(f"{top}/dst")
-    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
-            {"optional": [name.replace("/", "\\") for name in wild]})
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
 
 
 def long_path(top, case):
@@ -513,6 +524,7 @@ CASES = [
          MOUNT_ON_WINDOWS),
     Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
          MOUNT_ON_WINDOWS),
+    Case("a mount point inside the source, '.', move", mount_inside, ".", True, MOUNT_ON_WINDOWS),
     Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
