@@ -16,8 +16,9 @@ A job that ran to its end must also have copied every file it could reach
 and, when deleting, removed those sources.
 
 Groups, one ctest entry each:
-  trees  a table of trees: links to the source, mounts, loops, an unreadable
-         folder, a path past 4,096 bytes, a folder named "*", both separators
+  trees  a table of trees: links and mounts to the source, mount points and
+         links in it, loops, an unreadable folder, a path past 4,096 bytes,
+         folders named "*", stale temporaries, both separators
   kill   SIGKILL at a random moment of a move (and of a copy), then the same
          job again to its end; KELVANE_KILL_SEED replays a run
   order  the order of the job's system calls under strace, and sources
@@ -57,10 +58,10 @@ class Failed(Exception):
 # ---------------------------------------------------------------- snapshots
 
 class Entry:
-    __slots__ = ("kind", "digest", "link", "mode")
+    __slots__ = ("kind", "digest", "link")
 
-    def __init__(self, kind, digest=None, link=None, mode=0):
-        self.kind, self.digest, self.link, self.mode = kind, digest, link, mode
+    def __init__(self, kind, digest=None, link=None):
+        self.kind, self.digest, self.link = kind, digest, link
 
     def __eq__(self, other):
         return (self.kind, self.digest, self.link) == (other.kind, other.digest, other.link)
@@ -91,7 +92,7 @@ def snapshot(top):
             if stat.S_ISLNK(st.st_mode):
                 entries[path] = Entry("link", link=os.readlink(name, dir_fd=dirfd))
             elif stat.S_ISDIR(st.st_mode):
-                entries[path] = Entry("dir", mode=stat.S_IMODE(st.st_mode))
+                entries[path] = Entry("dir")
                 fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=dirfd)
                 try:
                     visit(fd, path)
@@ -155,7 +156,6 @@ class Job:
     def target(self, relative):
         sep = "/" if ("/" in self.separator or "\\" in self.separator) else self.separator
         return f"{self.landing}/{relative.replace(chr(92), sep)}"
-
 
 
 def originals_of(job, before, unreachable=()):
@@ -553,7 +553,6 @@ def run_tree_case(runner, scratch, case):
         locked = options.get("locked")
         if locked:
             os.chmod(locked, 0o755)
-            before[os.path.relpath(locked, top)].mode = 0o755
         expect_exit_zero(done)
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
