@@ -152,7 +152,7 @@ bool CopyJob::write(Controls& controls, const std::string& relative, const std::
                     std::string& placed) {
   if (taken) return writeNumbered(controls, relative, target, placed);
   controls.targetPath.setText(target.c_str());
-  PlacedCopy copy;
+  PlacedCopy copy(deleteSources);
   if (!copy.fill(relative, target) || !copy.place(target, true)) return false;
   targets.remember(target);
   placed = target;
@@ -171,7 +171,7 @@ bool CopyJob::writeNumbered(Controls& controls, const std::string& relative, con
   };
   std::string candidate = nextFree();
   controls.targetPath.setText(candidate.c_str());
-  PlacedCopy copy;
+  PlacedCopy copy(deleteSources);
   if (!copy.fill(relative, candidate)) return false;
   while (!copy.place(candidate, false)) {
     if (!meansExists(GetLastError())) return false;

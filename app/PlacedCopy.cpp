@@ -41,16 +41,28 @@ bool isOurTemporary(const WIN32_FIND_DATAA& entry) {
          endsWithFolded(entry.cFileName, temporarySuffix);
 }
 
+// A copy of a read-only source is read-only too, and refuses the first
+// deletion; one that a running copy holds open refuses every deletion.
+void deleteTemporary(const std::string& name) {
+  if (DeleteFileA(name.c_str()) != 0) return;
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
+  SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  DeleteFileA(name.c_str());
+}
+
 }  // namespace
 
 PlacedCopy::~PlacedCopy() {
   if (temporary.empty()) return;
   const DWORD error = GetLastError();
-  DeleteFileA(temporary.c_str());
+  deleteTemporary(temporary);
   SetLastError(error);
 }
 
-bool PlacedCopy::fill(const std::string& source, const std::string& target) {
+bool PlacedCopy::fill(const std::string& from, const std::string& target) {
+  source = from;
+  if (copyFilePlacesWholeFiles) return true;
   const std::string folder = folderOf(target);
   // A name another process took meanwhile is simply passed over.
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -66,7 +78,9 @@ bool PlacedCopy::fill(const std::string& source, const std::string& target) {
 }
 
 bool PlacedCopy::place(const std::string& target, bool replace) {
-  if (MoveFileExA(temporary.c_str(), target.c_str(), replace ? MOVEFILE_REPLACE_EXISTING : 0) == 0) return false;
+  if (copyFilePlacesWholeFiles) return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
+  const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
+  if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
   temporary.clear();
   return true;
 }
@@ -76,7 +90,7 @@ void PlacedCopy::removeStale(const std::string& folder) {
   HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (isOurTemporary(entry)) DeleteFileA((folder + entry.cFileName).c_str());
+    if (isOurTemporary(entry)) deleteTemporary(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
 }

@@ -1,7 +1,9 @@
-// One copy that never shows a partial file under its final name: the bytes
-// go to a temporary name in the target's folder, and only the complete copy
-// is moved under the final name. A temporary that a killed job left behind is
-// removed by a later job that writes into the same folder.
+// One copy that never shows a partial file under its final name. Where the
+// platform's own copy places only whole files, it is made straight under the
+// name. Elsewhere the bytes go to a temporary name in the target's folder, and
+// only the complete copy is moved under the final name; a temporary that a
+// killed job left behind is removed by a later job that writes into the same
+// folder.
 #pragma once
 
 #include <string>
@@ -10,14 +12,18 @@
 
 class PlacedCopy {
  public:
-  PlacedCopy() = default;
+  // With `writeThrough`, placing a temporary returns only once the new name
+  // is on disk (a move deletes sources, and a name that a power cut could
+  // take back would leave neither copy nor source).
+  explicit PlacedCopy(bool writeThrough = false) : durable(writeThrough) {}
   PlacedCopy(const PlacedCopy&) = delete;
   PlacedCopy& operator=(const PlacedCopy&) = delete;
   // Removes the temporary unless it was placed.
   ~PlacedCopy();
 
-  // Copies the source to a new temporary beside `target`. False with the
-  // last error of the copy.
+  // Copies the source to a new temporary beside `target` (or, where the
+  // platform's copy is whole by itself, only notes the source). False with
+  // the last error of the copy.
   bool fill(const std::string& source, const std::string& target);
   // Moves the filled temporary under the name: replacing a file there, or
   // failing with ERROR_ALREADY_EXISTS (or ERROR_FILE_EXISTS) when one exists
@@ -29,5 +35,7 @@ class PlacedCopy {
   static void removeStale(const std::string& folder);
 
  private:
+  bool durable;
+  std::string source;
   std::string temporary;
 };

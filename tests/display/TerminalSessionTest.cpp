@@ -119,6 +119,14 @@ TEST(TerminalSession, DrawsTheDialogAndEndsItWithEnter) {
   EXPECT_NE(session.sinceMark().find(mouseOff), std::string::npos);
 }
 
+// The screen has the terminal's size before the program makes its first
+// window, so that a centred dialog is centred on the terminal (80 x 24 cells
+// of 8 x 16 pixels) and not on a default screen it may not fit.
+TEST(TerminalSession, TheScreenHasTheTerminalsSizeFromTheFirstWindowOn) {
+  Session session("terminal");
+  EXPECT_TRUE(session.waitFor("screen 640x384", 5000));
+}
+
 TEST(TerminalSession, TakesALoneEscapeAsTheEscapeKey) {
   Session session("terminal");
   ASSERT_TRUE(session.waitFor("Cancel"));

@@ -66,7 +66,7 @@ const ExpectedDialog settingsDialog = {
         {NONE, STATIC_CLASS, nullptr, "Destination:", 7, 27, 40, 8, LABEL},
         {1039, EDIT_CLASS, nullptr, "", 50, 25, 230, 14, EDIT},
         {1043, BUTTON_CLASS, nullptr, "...", 282, 25, 16, 14, BUTTON},
-        {NONE, STATIC_CLASS, nullptr, "File mask:", 7, 45, 32, 8, LABEL},
+        {NONE, STATIC_CLASS, nullptr, "File mask:", 7, 45, 40, 8, LABEL},
         {1040, EDIT_CLASS, nullptr, "", 50, 43, 140, 14, EDIT},
         {NONE, STATIC_CLASS, nullptr, "Separator:", 7, 63, 36, 8, LABEL},
         {1041, EDIT_CLASS, nullptr, "", 50, 61, 140, 14, EDIT},

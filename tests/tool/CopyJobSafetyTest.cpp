@@ -104,12 +104,13 @@ TEST_F(CopyJobSafetyTest, TemporariesOfAnEarlierJobAreRemoved) {
   EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}, {"x/b.txt", "b"}, {"~kelvane notes.txt", "mine"}}));
 }
 
-// Every copy goes through a temporary; none is left once the job is done,
-// whether the copies were placed, numbered or refused.
+// No temporary is left once the job is done, whether the copies were placed,
+// numbered or refused; a refused copy of a read-only file included.
 TEST_F(CopyJobSafetyTest, NoTemporaryIsLeftBehind) {
   tree.writeFile("src/a.b.txt", "top");
   tree.writeFile("src/a/b.txt", "nested");
   tree.writeFile("src/c.txt", "c");
+  tree.setReadOnly("src/c.txt", true);
   tree.makeFolder("out/c.txt");
   settle(tree.path("out"), ".", "*", true);
 
@@ -119,6 +120,7 @@ TEST_F(CopyJobSafetyTest, NoTemporaryIsLeftBehind) {
   EXPECT_EQ(arrived, (Files{{"a.b.txt", "top"}, {"a.b (2).txt", "nested"}}));
   EXPECT_EQ(tree.listFolder("out"), (std::vector<std::string>{"a.b (2).txt", "a.b.txt", "c.txt"}));
   EXPECT_EQ(filesUnder("src"), (Files{{"c.txt", "c"}}));
+  tree.setReadOnly("src/c.txt", false);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxView.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/TempTree.h"
 #include "tests/tool/ProgramState.h"
@@ -157,6 +160,73 @@ TEST_F(JobSummaryRun, ANumberedNameAndAFailedCopyAreNamed) {
              "1 file got a numbered name, because another file had its name:\n"
              "    " + src + "a\\b.txt as " + out + "a.b (2).txt";
   EXPECT_EQ(run("*"), expected);
+}
+
+// A flattened name longer than a file system takes, and (natively) a source
+// that is no regular file: each is named with the system's reason.
+TEST_F(JobSummaryRun, ACopyTheFileSystemRefusesIsNamedWithItsReason) {
+  const std::string deep(120, 'd');
+  const std::string name(150, 'n');
+  tree.writeFile("src/ok.txt", "fine");
+  tree.writeFile("src/" + deep + "/" + name + ".txt", "its flattened name is too long");
+  std::vector<std::string> refused = {tree.path("src") + "\\" + deep + "\\" + name + ".txt"};
+  if (PosixOnly::makeFifo(tree.native("src/pipe").string())) refused.push_back(tree.path("src") + "\\pipe");
+  const std::string box = "1 of " + std::to_string(refused.size() + 1) + " files copied.\n\n" +
+                          std::to_string(refused.size()) + " file" + (refused.size() == 1 ? "" : "s") +
+                          " could not be copied:";
+  // The reasons are the platform's own words, whichever error each gave.
+  std::string shown;
+  DialogDriver driver([&](DialogDriver& d) {
+    d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
+    d.setText(IDC_SOURCE_EDIT, tree.path("src"));
+    d.setText(IDC_DESTINATION_EDIT, tree.path("out"));
+    d.setText(IDC_MASK_EDIT, "*");
+    d.press(IDOK);
+    d.waitGone();
+    d.waitFor(WindowQuery::messageBox("Kelvane"));
+    shown = MessageBoxView::message(d.window());
+    d.answerMessageBox("Kelvane", shown, IDOK);
+  });
+  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
+  driver.finish();
+  EXPECT_EQ(shown.substr(0, box.size()), box);
+  for (const std::string& path : refused) {
+    const std::size_t at = shown.find("\n    " + path + ": ");
+    ASSERT_NE(at, std::string::npos) << path << " is not named in:\n" << shown;
+    const std::size_t reason = at + 7 + path.size();
+    EXPECT_GT(shown.find('\n', reason) == std::string::npos ? shown.size() - reason : shown.find('\n', reason) - reason,
+              3u) << "no reason for " << path;
+  }
+  EXPECT_EQ(tree.readFile("out/ok.txt"), "fine");
+}
+
+// Cancel while the job copies: the box says how far it came, and that many
+// files are in the destination.
+TEST_F(JobSummaryRun, ACancelledJobSaysHowManyFilesWereCopied) {
+  const int files = 3000;
+  for (int i = 0; i < files; ++i) tree.writeFile("src/d" + std::to_string(i / 500) + "/f" + std::to_string(i), "x");
+  std::string shown;
+  DialogDriver driver([&](DialogDriver& d) {
+    d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
+    d.setText(IDC_SOURCE_EDIT, tree.path("src"));
+    d.setText(IDC_DESTINATION_EDIT, tree.path("out"));
+    d.setText(IDC_MASK_EDIT, "*");
+    d.press(IDOK);
+    d.waitGone();
+    d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_PROGRESS_BAR));
+    d.press(IDCANCEL);
+    d.waitGone();
+    d.waitFor(WindowQuery::messageBox("Kelvane"));
+    shown = MessageBoxView::message(d.window());
+    d.answerMessageBox("Kelvane", shown, IDOK);
+  });
+  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
+  driver.finish();
+  std::size_t copied = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(tree.native("out"))) copied += entry.is_regular_file();
+  EXPECT_LT(copied, static_cast<std::size_t>(files));
+  EXPECT_EQ(shown, "The job was cancelled after " + std::to_string(copied) + " of " + std::to_string(files) +
+                       " files were copied.");
 }
 
 }  // namespace

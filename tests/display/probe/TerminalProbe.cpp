@@ -1,13 +1,23 @@
 // A program for the terminal tests: started on a pseudo-terminal, it shows a
 // small dialog on whichever display the environment chooses and exits with
 // the dialog's result.
+#include <string>
+
 #include "platform/posix/user32/DialogTemplateWriter.h"
 #include "platform/win32.h"
 
 namespace {
 
 INT_PTR CALLBACK procedure(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
-  if (message == WM_INITDIALOG) return TRUE;
+  if (message == WM_INITDIALOG) {
+    // The screen the dialog was placed on, for the tests to read.
+    RECT screen;
+    GetWindowRect(GetDesktopWindow(), &screen);
+    std::string size = "screen " + std::to_string(screen.right - screen.left) + "x" +
+                       std::to_string(screen.bottom - screen.top);
+    SetDlgItemTextA(dialog, 100, size.c_str());
+    return TRUE;
+  }
   if (message == WM_COMMAND && (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL)) {
     EndDialog(dialog, LOWORD(wParam));
     return TRUE;

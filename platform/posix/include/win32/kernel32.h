@@ -9,6 +9,11 @@
 DWORD WINAPI GetLastError();
 void WINAPI SetLastError(DWORD error);
 
+// Code page ---------------------------------------------------------------------
+#define CP_UTF8 65001u
+
+UINT WINAPI GetACP();
+
 // File attributes --------------------------------------------------------------
 #define FILE_ATTRIBUTE_READONLY 0x00000001u
 #define FILE_ATTRIBUTE_HIDDEN 0x00000002u
