@@ -299,10 +299,21 @@ def environment(traced=False):
     return env
 
 
+def run_captured(argv, timeout=60, preexec=None, env=None):
+    """Runs argv to its end. Its standard error goes through a file, not a
+    pipe: a process it starts and leaves running (Wine's server) would hold a
+    pipe open past its end."""
+    with tempfile.TemporaryFile() as errors:
+        done = subprocess.run(argv, env=env or environment(), stdout=subprocess.DEVNULL, stderr=errors,
+                              timeout=timeout, preexec_fn=preexec)
+        errors.seek(0)
+        done.stderr = errors.read()
+    return done
+
+
 def run_job(runner, job, timeout=60, wrap=(), preexec=None, traced=False):
     started = time.monotonic()
-    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(traced), capture_output=True,
-                          timeout=timeout, preexec_fn=preexec)
+    done = run_captured(list(wrap) + runner.argv(job), timeout, preexec, environment(traced))
     return done, time.monotonic() - started
 
 
@@ -599,10 +610,10 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         before = snapshot(top)
         originals = originals_of(job, before)
         process = subprocess.Popen(runner.argv(job), env=environment(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
+                                   stderr=subprocess.DEVNULL)
         time.sleep(moment)
         process.send_signal(signal.SIGKILL)
-        process.communicate(timeout=60)
+        process.wait(timeout=60)
         middle = snapshot(top)
         fail_on(check_invariant(job, before, middle, originals, runner.kill_leaves_temporaries()),
                 f"after SIGKILL at {moment:.3f} s")
@@ -943,21 +954,23 @@ def changed_source_case(runner, scratch, change):
         originals = originals_of(job, before)
         wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
                 "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=1000000"]
-        process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 30
-        while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
-            time.sleep(0.002)
-        if not os.path.exists(f"{top}/src/m.txt"):
-            process.kill()
-            process.communicate()
-            raise Failed("m.txt was deleted before any sync could have returned")
-        change(f"{top}/src/m.txt")
-        with open(f"{top}/src/m.txt", "rb") as f:
-            changed = hashlib.sha256(f.read()).hexdigest()
-        _, errors = process.communicate(timeout=60)
-        if process.returncode != 0:
-            raise Failed(f"job exit {process.returncode}: {errors.decode(errors='replace')[-2000:]}")
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                       stdout=subprocess.DEVNULL, stderr=errors)
+            deadline = time.monotonic() + 30
+            while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
+                time.sleep(0.002)
+            if not os.path.exists(f"{top}/src/m.txt"):
+                process.kill()
+                process.wait()
+                raise Failed("m.txt was deleted before any sync could have returned")
+            change(f"{top}/src/m.txt")
+            with open(f"{top}/src/m.txt", "rb") as f:
+                changed = hashlib.sha256(f.read()).hexdigest()
+            process.wait(timeout=60)
+            if process.returncode != 0:
+                errors.seek(0)
+                raise Failed(f"job exit {process.returncode}: {errors.read().decode(errors='replace')[-2000:]}")
         after = snapshot(top)
         kept = after.pop("src/m.txt", None)
         if kept is None or kept.digest != changed:
@@ -1010,8 +1023,8 @@ def group_limits(runner, scratch, report):
             originals = originals_of(job, before)
             script = ('mount -t tmpfs -o size=512k tmpfs "$1" && "$3" --delete --mask "*" --separator . "$4" "$1"; '
                       'rc=$?; cp -a "$1"/. "$2"/ && exit $rc')
-            done = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
-                                   runner.path, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
+            done = run_captured(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
+                                 runner.path, f"{top}/src"])
             expect_exit_zero(done)
             after = snapshot(top)
             fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
