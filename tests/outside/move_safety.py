@@ -218,7 +218,7 @@ def check_invariant(job, before, after, originals, temporaries_allowed=False):
         name = path.rsplit("/", 1)[-1]
         old = before.get(path)
         if TEMPORARY.match(name):
-            if not (temporaries_allowed and name.startswith("~kelvane-")):
+            if not temporaries_allowed:
                 problems.append(f"temporary left: {path}")
             continue
         if entry.kind == "file":
@@ -379,6 +379,7 @@ def stale_temporaries(top, case):
     the user's that only looks like one."""
     basic_tree(f"{top}/src")
     write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
+    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
     if case.separator == "/":
         write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
     write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
@@ -626,6 +627,59 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         remove_tree(top)
 
 
+def tracee_of(tracer):
+    """The process strace started, once it has started it."""
+    try:
+        with open(f"/proc/{tracer}/task/{tracer}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
+
+
+def replacing_kill_case(runner, scratch):
+    """A move killed while a copy replaces a file that was in the destination
+    before, the rename over it held up by strace: replacing needs a name for
+    the new file, so a temporary may stay, but nothing is lost or partial,
+    and the same job run again removes the temporary."""
+    if shutil.which("strace") is None:
+        raise Skip("strace is not installed")
+    top = tempfile.mkdtemp(prefix="replace-", dir=scratch)
+    try:
+        basic_tree(f"{top}/src")
+        for name in ("a.txt", "b.dat", "sub.c.txt"):
+            write(f"{top}/dst/{name}", b"from an earlier job\n")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        renames = "rename,renameat,renameat2"
+        wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={renames}",
+                "-e", f"inject={renames}:delay_enter=3000000"]
+        tracer = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        named = []
+        while not named and time.monotonic() < deadline and tracer.poll() is None:
+            named = [n for n in os.listdir(f"{top}/dst") if TEMPORARY.match(n)]
+            time.sleep(0.002)
+        tracee = tracee_of(tracer.pid)
+        if tracee is not None:
+            os.kill(tracee, signal.SIGKILL)
+        tracer.wait(timeout=60)
+        if not named:
+            raise Failed("no copy went through a temporary name and a rename to replace a file")
+        middle = snapshot(top)
+        fail_on(check_invariant(job, before, middle, originals, temporaries_allowed=True),
+                "after SIGKILL while replacing a file")
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        fail_on(check_invariant(job, before, after, originals), "after the move again", done)
+        fail_on(check_complete(job, after, originals), "the move again incomplete", done)
+    finally:
+        remove_tree(top)
+
+
 def calibrate(runner, scratch, rng, files):
     """How long one whole move of the kill tree takes here."""
     top = tempfile.mkdtemp(prefix="calibrate-", dir=scratch)
@@ -859,6 +913,9 @@ def group_kill(runner, scratch, report, rounds, files):
         return body
     report.case(f"SIGKILL during a move, then the move again (seed {seed})", rounds_of(True, rounds))
     report.case(f"SIGKILL during a copy, then the copy again (seed {seed})", rounds_of(False, max(3, rounds // 4)))
+    if not runner.wine:
+        report.case("SIGKILL while a copy replaces a file, then the move again (strace)",
+                    lambda: replacing_kill_case(runner, scratch))
 
 
 def group_order(runner, scratch, report):
