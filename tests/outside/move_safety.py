@@ -342,6 +342,8 @@ def text(name):
 
 
 def mounts_allowed():
+    if shutil.which("unshare") is None:
+        return False
     probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
     return probe.returncode == 0
 
@@ -408,7 +410,7 @@ def same_link(top, case):
 
 def bind_mount(top, case):
     if not mounts_allowed():
-        raise Skip("no mount namespace here (unshare -rm refused)")
+        raise Skip("no mount namespace here (unshare -rm missing or refused)")
     basic_tree(f"{top}/src")
     os.mkdir(f"{top}/dst")
     job = Job(top, f"{top}/src", f"{top}/dst", "src", case.separator, case.delete)
@@ -420,7 +422,7 @@ def mount_inside(top, case):
     """A folder of the source on which another folder is mounted: the walk
     does not go into a mount point, so what is mounted there stays."""
     if not mounts_allowed():
-        raise Skip("no mount namespace here (unshare -rm refused)")
+        raise Skip("no mount namespace here (unshare -rm missing or refused)")
     basic_tree(f"{top}/src")
     write(f"{top}/far/mounted.txt", text("mounted"))
     os.mkdir(f"{top}/src/mnt")
@@ -1064,7 +1066,7 @@ def group_limits(runner, scratch, report):
 
     def full_file_system():
         if not mounts_allowed():
-            raise Skip("no mount namespace here (unshare -rm refused)")
+            raise Skip("no mount namespace here (unshare -rm missing or refused)")
         top = tempfile.mkdtemp(prefix="full-", dir=scratch)
         try:
             rng = random.Random(11)
