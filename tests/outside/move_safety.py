@@ -381,12 +381,19 @@ def stale_temporaries(top, case):
     the user's that only looks like one."""
     basic_tree(f"{top}/src")
     write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
-    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
     if case.separator == "/":
         write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
     write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
     return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
             {"untouched": ["dst/~kelvane-notes.txt"]})
+
+
+def stale_native_temporary(top, case):
+    """What the native copy leaves when it is killed while replacing a file:
+    its own temporary, which the next job into the folder removes too."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
 
 
 def destination_link(top, case):
@@ -529,6 +536,8 @@ CASES = [
     Case("plain, separator '/', move", plain, "/", True),
     Case("stale temporaries in the target folders, '.', move", stale_temporaries, ".", True),
     Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
+    Case("a stale temporary of the native copy in the destination, '.', move", stale_native_temporary, ".", True,
+         "the Windows build makes no such name: there it is a file like any other"),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
