@@ -43,6 +43,9 @@ import time
 import traceback
 import xml.etree.ElementTree as ET
 
+# Whether the job runs as the Windows build, under Wine; set by main.
+UNDER_WINE = False
+
 TEMPORARY = re.compile(r"^(\.~copy-.*|~kelvane-.*\.tmp)$")
 NOBODY = 65534
 
@@ -381,7 +384,9 @@ def stale_temporaries(top, case):
     the user's that only looks like one."""
     basic_tree(f"{top}/src")
     write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
-    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
+    # The POSIX layer's own temporaries; Windows' copy makes none.
+    if not UNDER_WINE:
+        write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
     if case.separator == "/":
         write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
     write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
@@ -1147,6 +1152,8 @@ def main():
     parser.add_argument("--files", type=int, default=300, help="small files of the kill tree")
     parser.add_argument("--report", help="where to write the JUnit report")
     args = parser.parse_args()
+    global UNDER_WINE
+    UNDER_WINE = bool(args.wine)
     runner = Runner(os.path.abspath(args.runner), args.wine)
     if runner.wine and args.group in ("order", "limits"):
         parser.error("the order of calls and the limits are the native build's")
