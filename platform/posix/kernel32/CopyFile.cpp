@@ -12,15 +12,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "platform/posix/kernel32/KernelCopy.h"
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/StaleCopies.h"
 #include "platform/posix/kernel32/SyncLedger.h"
 
 namespace win32posix {
@@ -37,14 +36,6 @@ class OpenFile {
 
   int fd;
 };
-
-// A name that no one else uses, in the target's folder.
-std::string temporaryName() {
-  static std::atomic<unsigned long long> counter{std::random_device()()};
-  char name[32];
-  std::snprintf(name, sizeof name, ".~copy-%012llx", counter.fetch_add(0x9E3779B97F4Aull) & 0xFFFFFFFFFFFFull);
-  return name;
-}
 
 // The file being written, unnamed or under a temporary name, which goes again
 // unless it reached the target's name.
@@ -68,7 +59,7 @@ class CopyTarget {
     // Refused by the file system (or by a kernel without unnamed files): a named temporary instead.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporaryName();
+      const std::string name = copyTemporaryName();
       fd = openat(at.folder(), name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600);
       if (fd >= 0) {
         temporary = name;
@@ -113,7 +104,7 @@ class CopyTarget {
   int replaceWithUnnamed() {
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      temporary = temporaryName();
+      temporary = copyTemporaryName();
       error = linkUnnamed(temporary.c_str());
     }
     if (error != 0) {
@@ -196,6 +187,7 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
   bool exists = false;
   DWORD error = targetError(targetAt, status, failIfExists, exists);
   if (error != ERROR_SUCCESS) return error;
+  removeStaleCopies(targetAt.folder(), parentOf(targetAt.posixName()));
   CopyTarget target(targetAt);
   if (int created = target.create()) return win32ErrorFor(created, targetName);
   error = fill(source.fd, status, target, targetName);
