@@ -4,7 +4,7 @@
 // extra window bytes.
 #include <cstring>
 
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -137,15 +137,11 @@ LONG_PTR writeStyle(HWND window, int index, LONG value) {
   if (!readField(window, index, sizeof(LONG), &old)) return 0;
   STYLESTRUCT change{static_cast<DWORD>(old), static_cast<DWORD>(value)};
   SendMessageA(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    (index == GWL_STYLE ? record->style : record->exStyle) = change.styleNew;
-  }
+  bool stored = WindowAccess::checked(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    (index == GWL_STYLE ? record.style : record.exStyle) = change.styleNew;
+    return true;
+  });
+  if (!stored) return 0;
   SendMessageA(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
   return old;
 }
