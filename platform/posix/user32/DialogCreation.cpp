@@ -54,11 +54,10 @@ HWND createWindow(const TemplateRecord& t, const DialogCreation::Request& reques
 }
 
 void markAsDialog(HWND dialog, const DialogCreation::Request& request) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, dialog)) {
-    record->dialog.isDialog = true;
-    record->dialog.modal = request.modal;
-  }
+  WindowAccess::with(dialog, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.dialog.isDialog = true;
+    record.dialog.modal = request.modal;
+  });
 }
 
 HFONT fontOf(const TemplateRecord& t) {

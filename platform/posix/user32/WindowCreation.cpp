@@ -10,7 +10,7 @@
 #include "platform/posix/user32/ThreadQueues.h"
 #include "platform/posix/user32/WindowDestruction.h"
 #include "platform/posix/user32/WindowPlacement.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -118,11 +118,10 @@ HWND enter(const std::shared_ptr<ClassRecord>& windowClass, const CREATESTRUCTA&
 }
 
 void setRects(HWND window, const RECT& windowRect, const RECT& clientRect) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, window)) {
-    record->windowRect = windowRect;
-    record->clientRect = clientRect;
-  }
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.windowRect = windowRect;
+    record.clientRect = clientRect;
+  });
 }
 
 MINMAXINFO defaultLimits() {
