@@ -1,10 +1,11 @@
 #include "app/CopyApp.h"
 
+#include <string>
 #include <vector>
 
+#include "app/JobInSource.h"
 #include "app/JobSummary.h"
 #include "app/MainDialog.h"
-#include "app/ProgressDialog.h"
 
 CopyApp::CopyApp() {
   takeFolders(arguments, settings);
@@ -30,23 +31,6 @@ bool resolveDestination(JobSettings& job) {
   return true;
 }
 
-// The job lists and copies relative to the current directory, so it runs only
-// inside the source folder, never against the folder that happens to be current.
-void runJobInSource(const JobSettings& job) {
-  char savedDirectory[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, savedDirectory);
-  if (!SetCurrentDirectoryA(job.source.c_str())) {
-    MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
-    return;
-  }
-  ProgressDialog progress(GetDesktopWindow());
-  progress.runModal();
-  // Still in the source folder, so that the account names what the job saw.
-  const std::string summary = jobSummary(progress.report);
-  if (!summary.empty()) MessageBoxA(nullptr, summary.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
-  SetCurrentDirectoryA(savedDirectory);
-}
-
 }  // namespace
 
 // The whole working life of the process: the settings, then the job. It
@@ -57,7 +41,12 @@ bool CopyApp::initInstance() {
   // Only a confirmed dialog starts a job: one that could not be shown (-1)
   // has checked nothing.
   if (settingsDialog.runModal() != IDOK) return false;
-  if (resolveDestination(settings)) runJobInSource(settings);
+  if (!resolveDestination(settings)) return false;
+  const bool ran = runJobInSource(GetDesktopWindow(), [](const JobReport& report) {
+    const std::string summary = jobSummary(report);
+    if (!summary.empty()) MessageBoxA(nullptr, summary.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
+  });
+  if (!ran) MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
   return false;
 }
 

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/CopyApp.h"
+#include "app/FolderPicker.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 
@@ -22,6 +23,16 @@ bool isExistingFolder(const std::string& path) {
 bool isExistingFile(const std::string& path) {
   const DWORD attributes = GetFileAttributesA(path.c_str());
   return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+// Item lists come from the shell's allocator and go back to it. Without an
+// allocator the list is left, which costs only its memory.
+void releaseItemList(LPITEMIDLIST list) {
+  IMalloc* allocator = nullptr;
+  SHGetMalloc(&allocator);
+  if (allocator == nullptr) return;
+  allocator->Free(list);
+  allocator->Release();
 }
 
 }  // namespace
@@ -112,4 +123,31 @@ bool MainDialog::checkSettings() {
     return true;
   }
   return false;
+}
+
+std::string MainDialog::browseForFolder(std::string title, std::string initialPath) {
+  browseStartPath = initialPath;
+  LPITEMIDLIST root = nullptr;
+  if (SHGetSpecialFolderLocation(handle, CSIDL_DRIVES, &root) != S_OK) return initialPath;
+  // The browser writes the display name here first; the path replaces it.
+  char path[520] = {};
+  BROWSEINFOA description{};
+  description.hwndOwner = handle;
+  description.pidlRoot = root;
+  description.pszDisplayName = path;
+  description.lpszTitle = title.c_str();
+  description.ulFlags = BIF_RETURNONLYFSDIRS;
+  description.lpfn = selectInitialFolder;
+  LPITEMIDLIST chosen = SHBrowseForFolderA(&description);
+  if (root != nullptr) releaseItemList(root);
+  if (chosen == nullptr) return initialPath;
+  // A display name is no path: without a path the choice counts as none.
+  const bool hasPath = SHGetPathFromIDListA(chosen, path) != FALSE;
+  releaseItemList(chosen);
+  return hasPath ? std::string(path) : initialPath;
+}
+
+void MainDialog::browseInto(DialogItem& edit, const char* title) {
+  const std::string chosen = browseForFolder(title, edit.getText());
+  if (!chosen.empty()) edit.setText(chosen.c_str());
 }

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "app/CopyApp.h"
-#include "app/ProgressDialog.h"
+#include "app/JobInSource.h"
 #include "platform/win32.h"
 
 namespace fs = std::filesystem;
@@ -71,14 +71,11 @@ double runJob(const std::string& source, const std::string& destination, bool de
   copyApp.settings.separator = separator;
   copyApp.settings.mask = "*";
   copyApp.settings.deleteSources = deleteSources;
-  char previous[4096];
-  DWORD length = GetCurrentDirectoryA(sizeof previous, previous);
-  if (length == 0 || length >= sizeof previous || !SetCurrentDirectoryA(source.c_str())) return -1;
-  ProgressDialog dialog(nullptr);
   auto start = std::chrono::steady_clock::now();
-  dialog.runModal();
-  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  SetCurrentDirectoryA(previous);
+  double seconds = -1;
+  runJobInSource(nullptr, [&](const JobReport&) {
+    seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  });
   return seconds;
 }
 

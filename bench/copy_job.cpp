@@ -21,19 +21,12 @@
 #include <thread>
 #include <vector>
 
-#include "app/CopyApp.h"
-#include "app/FolderPicker.h"
-#include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
-#include "framework/RegistryStartUp.h"
 #include "bench/BenchJob.h"
 #include "platform/posix/display/Display.h"
 #include "platform/win32.h"
 
-// The program's static objects, in the program's order (see program/Kelvane.cpp).
-std::string browseStartPath;
-CopyApp copyApp;
-RegistryStartUp registryStartUp;
+// The program's static objects come with app/program/Kelvane.cpp, built in.
 
 namespace fs = std::filesystem;
 

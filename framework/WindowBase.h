@@ -16,6 +16,7 @@
 #pragma once
 
 #include "framework/WindowHandle.h"
+#include "framework/WindowHandlerList.h"
 #include "platform/win32.h"
 
 class WindowBase : public WindowHandle {
@@ -49,66 +50,10 @@ class WindowBase : public WindowHandle {
   // After the window's last message, and when creating the window failed.
   virtual void onFinalMessage();
 
-  virtual bool onActivate(UINT /*state*/, HWND /*otherWindow*/, UINT /*minimised*/) { return false; }
-  virtual bool onActivateApp(WPARAM /*active*/, LPARAM /*threadId*/) { return false; }
-  virtual bool onCaptureChanged(HWND /*gainingWindow*/) { return false; }
-  virtual bool onChar(WPARAM /*character*/, UINT /*repeatCount*/, LPARAM /*keyData*/) { return false; }
-  virtual bool onClose() { return false; }
-  virtual bool onCommand(HWND /*control*/, UINT /*id*/, UINT /*code*/) { return false; }
-  virtual bool onCreate(CREATESTRUCTA* /*creation*/) { return false; }
-  virtual LRESULT onCtlColorBtn(HDC /*context*/, HWND /*control*/) { return 0; }
-  virtual LRESULT onCtlColorDlg(HDC /*context*/, HWND /*dialog*/) { return 0; }
-  virtual LRESULT onCtlColorEdit(HDC /*context*/, HWND /*control*/) { return 0; }
-  virtual LRESULT onCtlColorListBox(HDC /*context*/, HWND /*control*/) { return 0; }
-  virtual LRESULT onCtlColorScrollBar(HDC /*context*/, HWND /*control*/) { return 0; }
-  virtual LRESULT onCtlColorStatic(HDC /*context*/, HWND /*control*/) { return 0; }
-  virtual bool onDestroy() { return false; }
-  // Asked after the child control's onDrawItemReflected has declined, if it is bound.
-  virtual bool onDrawItem(WPARAM /*controlId*/, DRAWITEMSTRUCT* /*item*/) { return false; }
-  // Asked first, on the object of the control that the parent's WM_DRAWITEM names.
-  virtual bool onDrawItemReflected(WPARAM /*controlId*/, DRAWITEMSTRUCT* /*item*/) { return false; }
-  // May set *result itself; returning true keeps what it set.
-  virtual bool onEraseBkgnd(HDC /*context*/, LRESULT* /*result*/) { return false; }
-  virtual LRESULT onGetDlgCode(MSG* /*message*/) { return 0; }
-  virtual LRESULT onHelp(HELPINFO* /*help*/) { return 0; }
-  virtual bool onHScroll(UINT /*code*/, UINT /*position*/, HWND /*scrollBar*/) { return false; }
-  virtual bool onInitDialog() { return false; }
-  virtual bool onKeyDown(WPARAM /*virtualKey*/, UINT /*repeatCount*/, LPARAM /*keyData*/) { return false; }
-  virtual bool onKeyUp(WPARAM /*virtualKey*/, UINT /*repeatCount*/, LPARAM /*keyData*/) { return false; }
-  virtual bool onKillFocus(HWND /*receivingWindow*/) { return false; }
-  virtual bool onLButtonDblClk(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onLButtonDown(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onLButtonUp(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onMButtonDblClk(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onMButtonDown(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onMButtonUp(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onMeasureItem(WPARAM /*controlId*/, MEASUREITEMSTRUCT* /*item*/) { return false; }
-  virtual bool onMeasureItemReflected(WPARAM /*controlId*/, MEASUREITEMSTRUCT* /*item*/) { return false; }
-  virtual bool onMenuChar(UINT /*character*/, UINT /*menuType*/, HMENU /*menu*/) { return false; }
-  virtual bool onMenuSelect(UINT /*item*/, UINT /*itemFlags*/, HMENU /*menu*/) { return false; }
-  virtual bool onMouseMove(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onMouseWheel(UINT /*keyFlags*/, UINT /*delta*/, LPARAM /*position*/) { return false; }
-  virtual bool onMove(UINT /*x*/, UINT /*y*/) { return false; }
-  virtual bool onMoving(WPARAM /*edge*/, RECT* /*rect*/) { return false; }
-  // Runs after the handle has left HandleMap.
-  virtual bool onNcDestroy() { return false; }
-  virtual LRESULT onNcHitTest(LPARAM /*screenPosition*/) { return 0; }
-  // The region may be 1, meaning the whole frame, so it stays a raw WPARAM.
-  virtual bool onNcPaint(WPARAM /*region*/) { return false; }
-  // Asked when the sending control's onNotifyReflected produced 0 or the control is not bound.
-  virtual LRESULT onNotify(WPARAM /*controlId*/, NMHDR* /*header*/) { return 0; }
-  virtual LRESULT onNotifyReflected(WPARAM /*controlId*/, NMHDR* /*header*/) { return 0; }
-  virtual bool onPaint(WPARAM /*context*/) { return false; }
-  virtual bool onRButtonDblClk(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onRButtonDown(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onRButtonUp(WPARAM /*keyFlags*/, LPARAM /*position*/) { return false; }
-  virtual bool onSetFocus(HWND /*losingWindow*/) { return false; }
-  virtual bool onSettingChange(WPARAM /*flag*/, LPARAM /*section*/) { return false; }
-  virtual bool onSize(UINT /*width*/, UINT /*height*/, WPARAM /*sizeType*/) { return false; }
-  virtual bool onSizing(WPARAM /*edge*/, RECT* /*rect*/) { return false; }
-  virtual bool onSysCommand(WPARAM /*command*/, LPARAM /*position*/) { return false; }
-  virtual bool onTimer(WPARAM /*timerId*/) { return false; }
-  virtual bool onVScroll(UINT /*code*/, UINT /*position*/, HWND /*scrollBar*/) { return false; }
+#define QUILLON_DECLINING_HANDLER(result, name, parameters, arguments) \
+  virtual result name parameters { return declined<result> arguments; }
+  QUILLON_WINDOW_HANDLERS(QUILLON_DECLINING_HANDLER)
+#undef QUILLON_DECLINING_HANDLER
 
   // Routes the existing window `handle` through windowProcedure, this object
   // taking over its HandleMap entry. False, changing nothing, when this object
@@ -120,5 +65,11 @@ class WindowBase : public WindowHandle {
   void unsubclassWindow();
 
  private:
+  // What every base handler answers: false or 0, whatever it was given.
+  template <typename Result, typename... Parts>
+  static Result declined(Parts...) {
+    return Result();
+  }
+
   LRESULT finishWindow(WPARAM wParam, LPARAM lParam, LRESULT result);
 };

@@ -1,6 +1,8 @@
-// The application library's dialogs read the one application object, so
-// every program that links it defines the program's static objects, here in
-// the program's order too. The suites build their own CopyApp objects besides.
+// The application library's dialogs and the copy job read the one
+// application object (copyApp.settings), so the suites run against it as the
+// program does, and it is built like the program's: the folder picker's start
+// path, the application object, then the registries. Some suites build their
+// own CopyApp objects besides.
 #include <string>
 
 #include "app/CopyApp.h"

@@ -19,6 +19,9 @@ TEST(CopyApp, IsTheCurrentApplicationWithTheDefaultSettingsWhileItLives) {
     EXPECT_EQ(app.exitCode, 0);
   }
   EXPECT_EQ(currentApp, nullptr);
+  // The suites that run the program's entry point after this one need the
+  // program's own object current again.
+  currentApp = &copyApp;
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "tests/display/DialogFixture.h"
 
-#include "platform/posix/user32/Utf8.h"
+#include "platform/posix/text/Utf8.h"
 #include "platform/posix/user32/DialogTemplateWriter.h"
 #include "platform/posix/user32/DisplayChange.h"
 

@@ -2,67 +2,59 @@
 
 namespace {
 
-// The predefined classes, as the atoms a template may name them by.
-constexpr WORD buttonAtom = 0x0080;
-constexpr WORD editAtom = 0x0081;
-constexpr WORD staticAtom = 0x0082;
-
-// Where the item count sits: after the style and the extended style.
-constexpr std::size_t itemCountWord = 4;
+using Format = templates::DialogTemplateFormat;
 
 constexpr short itemHeight = 14;
 constexpr short itemWidth = 120;
+
+// Templates hold UTF-16 text; the tests use ASCII only.
+std::u16string unitsOf(const std::string& text) {
+  std::u16string units;
+  for (char c : text) units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return units;
+}
 
 }  // namespace
 
 // No WS_VISIBLE, as in Kelvane's own templates: the modal loop shows the
 // dialog, so the driver has to wait for it to become visible.
 InMemoryDialog::InMemoryDialog(const std::string& caption) {
-  putDword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT);
-  putDword(0);
-  words.push_back(0);  // item count, filled in as items come
-  const short box[] = {10, 10, 140, 200};
-  for (short value : box) words.push_back(static_cast<WORD>(value));
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the predefined dialog class
-  putText(caption);
-  words.push_back(8);  // point size
-  putText("MS Shell Dlg");
+  contents.form = Format::Form::plain;
+  contents.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT;
+  contents.x = 10;
+  contents.y = 10;
+  contents.cx = 140;
+  contents.cy = 200;
+  contents.caption = unitsOf(caption);
+  contents.font.pointSize = 8;
+  contents.font.face = unitsOf("MS Shell Dlg");
+  bytes = Format::encode(contents);
 }
 
-void InMemoryDialog::button(int id, const std::string& text, DWORD style) { item(style, buttonAtom, id, text); }
+void InMemoryDialog::button(int id, const std::string& text, DWORD style) {
+  item(style, Format::buttonClass, id, text);
+}
 
-void InMemoryDialog::edit(int id) { item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, editAtom, id, ""); }
+void InMemoryDialog::edit(int id) { item(ES_AUTOHSCROLL | WS_BORDER | WS_TABSTOP, Format::editClass, id, ""); }
 
-void InMemoryDialog::label(int id, const std::string& text) { item(SS_LEFT, staticAtom, id, text); }
+void InMemoryDialog::label(int id, const std::string& text) { item(SS_LEFT, Format::staticClass, id, text); }
 
 INT_PTR InMemoryDialog::run(DLGPROC procedure, LPARAM parameter) const {
-  const void* bytes = words.data();
-  return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), static_cast<LPCDLGTEMPLATEA>(bytes), nullptr, procedure,
+  const void* data = bytes.data();
+  return DialogBoxIndirectParamA(GetModuleHandleA(nullptr), static_cast<LPCDLGTEMPLATEA>(data), nullptr, procedure,
                                  parameter);
 }
 
 void InMemoryDialog::item(DWORD style, WORD classAtom, int id, const std::string& text) {
-  if (words.size() % 2 != 0) words.push_back(0);  // each item starts on a DWORD boundary
-  putDword(WS_CHILD | WS_VISIBLE | style);
-  putDword(0);
-  const short box[] = {5, static_cast<short>(5 + itemCount * (itemHeight + 2)), itemWidth, itemHeight};
-  for (short value : box) words.push_back(static_cast<WORD>(value));
-  words.push_back(static_cast<WORD>(id));
-  words.push_back(0xFFFF);  // the class follows as an atom
-  words.push_back(classAtom);
-  putText(text);
-  words.push_back(0);  // no creation data
-  words[itemCountWord] = ++itemCount;
-}
-
-void InMemoryDialog::putDword(DWORD value) {
-  words.push_back(LOWORD(value));
-  words.push_back(HIWORD(value));
-}
-
-// Templates hold UTF-16 text; the tests use ASCII only.
-void InMemoryDialog::putText(const std::string& text) {
-  for (char c : text) words.push_back(static_cast<WORD>(static_cast<unsigned char>(c)));
-  words.push_back(0);
+  Format::Item added;
+  added.style = WS_CHILD | WS_VISIBLE | style;
+  added.x = 5;
+  added.y = static_cast<short>(5 + contents.items.size() * (itemHeight + 2));
+  added.cx = itemWidth;
+  added.cy = itemHeight;
+  added.id = static_cast<WORD>(id);
+  added.windowClass = Format::Name::ofOrdinal(classAtom);
+  added.text = Format::Name::ofText(unitsOf(text));
+  contents.items.push_back(std::move(added));
+  bytes = Format::encode(contents);
 }

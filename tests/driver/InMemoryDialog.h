@@ -1,11 +1,13 @@
 // A dialog template built in memory in the layout DialogBoxIndirectParamA
 // reads, so that the driver's tests run a real dialog of the system's dialog
-// manager without a resource file. Controls are stacked top to bottom.
+// manager without a resource file. Controls are stacked top to bottom. The
+// layout is platform/templates/DialogTemplateFormat.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/templates/DialogTemplateFormat.h"
 #include "platform/win32.h"
 
 class InMemoryDialog {
@@ -22,9 +24,7 @@ class InMemoryDialog {
 
  private:
   void item(DWORD style, WORD classAtom, int id, const std::string& text);
-  void putDword(DWORD value);
-  void putText(const std::string& text);
 
-  std::vector<WORD> words;
-  WORD itemCount = 0;
+  templates::DialogTemplateFormat::Contents contents;
+  std::vector<uint8_t> bytes;
 };

@@ -1,6 +1,7 @@
 // A window object that records, in order, every handler call with the
 // arguments it got, every message its filter and its default procedure saw,
-// and its final message; its handlers answer as the test tells them.
+// and its final message; its handlers answer as the test tells them. It
+// overrides every handler of framework/WindowHandlerList.h.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "framework/WindowBase.h"
+#include "framework/WindowHandlerList.h"
 
 // One argument as a number, so that the tests can compare any kind of part.
 template <typename Part>
@@ -60,63 +62,13 @@ class RecordingWindow : public WindowBase {
   bool filterMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) override;
   void onFinalMessage() override;
 
-  bool onActivate(UINT state, HWND otherWindow, UINT minimised) override;
-  bool onActivateApp(WPARAM active, LPARAM threadId) override;
-  bool onCaptureChanged(HWND gainingWindow) override;
-  bool onChar(WPARAM character, UINT repeatCount, LPARAM keyData) override;
-  bool onClose() override;
-  bool onCommand(HWND control, UINT id, UINT code) override;
-  bool onCreate(CREATESTRUCTA* creation) override;
-  LRESULT onCtlColorBtn(HDC context, HWND control) override;
-  LRESULT onCtlColorDlg(HDC context, HWND dialog) override;
-  LRESULT onCtlColorEdit(HDC context, HWND control) override;
-  LRESULT onCtlColorListBox(HDC context, HWND control) override;
-  LRESULT onCtlColorScrollBar(HDC context, HWND control) override;
-  LRESULT onCtlColorStatic(HDC context, HWND control) override;
-  bool onDestroy() override;
-  bool onDrawItem(WPARAM controlId, DRAWITEMSTRUCT* item) override;
-  bool onDrawItemReflected(WPARAM controlId, DRAWITEMSTRUCT* item) override;
-  bool onEraseBkgnd(HDC context, LRESULT* result) override;
-  LRESULT onGetDlgCode(MSG* message) override;
-  LRESULT onHelp(HELPINFO* help) override;
-  bool onHScroll(UINT code, UINT position, HWND scrollBar) override;
-  bool onInitDialog() override;
-  bool onKeyDown(WPARAM virtualKey, UINT repeatCount, LPARAM keyData) override;
-  bool onKeyUp(WPARAM virtualKey, UINT repeatCount, LPARAM keyData) override;
-  bool onKillFocus(HWND receivingWindow) override;
-  bool onLButtonDblClk(WPARAM keyFlags, LPARAM position) override;
-  bool onLButtonDown(WPARAM keyFlags, LPARAM position) override;
-  bool onLButtonUp(WPARAM keyFlags, LPARAM position) override;
-  bool onMButtonDblClk(WPARAM keyFlags, LPARAM position) override;
-  bool onMButtonDown(WPARAM keyFlags, LPARAM position) override;
-  bool onMButtonUp(WPARAM keyFlags, LPARAM position) override;
-  bool onMeasureItem(WPARAM controlId, MEASUREITEMSTRUCT* item) override;
-  bool onMeasureItemReflected(WPARAM controlId, MEASUREITEMSTRUCT* item) override;
-  bool onMenuChar(UINT character, UINT menuType, HMENU menu) override;
-  bool onMenuSelect(UINT item, UINT itemFlags, HMENU menu) override;
-  bool onMouseMove(WPARAM keyFlags, LPARAM position) override;
-  bool onMouseWheel(UINT keyFlags, UINT delta, LPARAM position) override;
-  bool onMove(UINT x, UINT y) override;
-  bool onMoving(WPARAM edge, RECT* rect) override;
-  bool onNcDestroy() override;
-  LRESULT onNcHitTest(LPARAM screenPosition) override;
-  bool onNcPaint(WPARAM region) override;
-  LRESULT onNotify(WPARAM controlId, NMHDR* header) override;
-  LRESULT onNotifyReflected(WPARAM controlId, NMHDR* header) override;
-  bool onPaint(WPARAM context) override;
-  bool onRButtonDblClk(WPARAM keyFlags, LPARAM position) override;
-  bool onRButtonDown(WPARAM keyFlags, LPARAM position) override;
-  bool onRButtonUp(WPARAM keyFlags, LPARAM position) override;
-  bool onSetFocus(HWND losingWindow) override;
-  bool onSettingChange(WPARAM changeFlag, LPARAM section) override;
-  bool onSize(UINT width, UINT height, WPARAM sizeType) override;
-  bool onSizing(WPARAM edge, RECT* rect) override;
-  bool onSysCommand(WPARAM command, LPARAM position) override;
-  bool onTimer(WPARAM timerId) override;
-  bool onVScroll(UINT code, UINT position, HWND scrollBar) override;
+#define RECORDING_WINDOW_HANDLER(result, name, parameters, arguments) result name parameters override;
+  QUILLON_WINDOW_HANDLERS(RECORDING_WINDOW_HANDLER)
+#undef RECORDING_WINDOW_HANDLER
 
  private:
-  bool flag(const char* name, std::vector<uint64_t> arguments);
-  LRESULT value(const char* name, std::vector<uint64_t> arguments);
+  // What a handler answers: flagAnswer for a flag handler, valueAnswer for a value handler.
+  template <typename Result>
+  Result answer() const;
   void record(const char* name, std::vector<uint64_t> arguments);
 };

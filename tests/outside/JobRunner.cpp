@@ -13,8 +13,8 @@
 #include <string>
 
 #include "app/CopyApp.h"
+#include "app/JobInSource.h"
 #include "app/JobSummary.h"
-#include "app/ProgressDialog.h"
 #include "framework/EntryPoint.h"
 #include "platform/win32.h"
 
@@ -57,18 +57,15 @@ int main(int argc, char** argv) {
   // WinMain does not run: the dialog templates are found through this executable.
   instanceHandle = GetModuleHandleA(nullptr);
   InitCommonControls();
-  // As the program runs the job, without its message boxes: nobody would answer them.
-  char previous[MAX_PATH] = {};
-  GetCurrentDirectoryA(MAX_PATH, previous);
-  if (!SetCurrentDirectoryA(copyApp.settings.source.c_str())) {
+  // As the program runs the job, without its boxes: nobody would answer them.
+  // The account the program would show goes to standard error instead.
+  const bool ran = runJobInSource(GetDesktopWindow(), [](const JobReport& report) {
+    const std::string summary = jobSummary(report);
+    if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
+  });
+  if (!ran) {
     std::fprintf(stderr, "job_runner: cannot enter %s\n", copyApp.settings.source.c_str());
     return 1;
   }
-  ProgressDialog progress(GetDesktopWindow());
-  progress.runModal();
-  // The account the program would show in a box, for a failing test to quote.
-  const std::string summary = jobSummary(progress.report);
-  if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
-  SetCurrentDirectoryA(previous);
   return 0;
 }

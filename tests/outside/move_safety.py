@@ -16,8 +16,9 @@ A job that ran to its end must also have copied every file it could reach
 and, when deleting, removed those sources.
 
 Groups, one ctest entry each:
-  trees  a table of trees: links to the source, mounts, loops, an unreadable
-         folder, a path past 4,096 bytes, a folder named "*", both separators
+  trees  a table of trees: links and mounts to the source, mount points and
+         links in it, loops, an unreadable folder, a path past 4,096 bytes,
+         folders named "*", stale temporaries, both separators
   kill   SIGKILL at a random moment of a move (and of a copy), then the same
          job again to its end; KELVANE_KILL_SEED replays a run
   order  the order of the job's system calls under strace, and sources
@@ -57,10 +58,10 @@ class Failed(Exception):
 # ---------------------------------------------------------------- snapshots
 
 class Entry:
-    __slots__ = ("kind", "digest", "link", "mode")
+    __slots__ = ("kind", "digest", "link")
 
-    def __init__(self, kind, digest=None, link=None, mode=0):
-        self.kind, self.digest, self.link, self.mode = kind, digest, link, mode
+    def __init__(self, kind, digest=None, link=None):
+        self.kind, self.digest, self.link = kind, digest, link
 
     def __eq__(self, other):
         return (self.kind, self.digest, self.link) == (other.kind, other.digest, other.link)
@@ -91,7 +92,7 @@ def snapshot(top):
             if stat.S_ISLNK(st.st_mode):
                 entries[path] = Entry("link", link=os.readlink(name, dir_fd=dirfd))
             elif stat.S_ISDIR(st.st_mode):
-                entries[path] = Entry("dir", mode=stat.S_IMODE(st.st_mode))
+                entries[path] = Entry("dir")
                 fd = os.open(name, os.O_RDONLY | os.O_DIRECTORY | os.O_NOFOLLOW, dir_fd=dirfd)
                 try:
                     visit(fd, path)
@@ -157,7 +158,6 @@ class Job:
         return f"{self.landing}/{relative.replace(chr(92), sep)}"
 
 
-
 def originals_of(job, before, unreachable=()):
     """The files the job lists, as the scratch snapshot shows them: every file
     below the source, without entering folder links, and the file links with
@@ -218,7 +218,7 @@ def check_invariant(job, before, after, originals, temporaries_allowed=False):
         name = path.rsplit("/", 1)[-1]
         old = before.get(path)
         if TEMPORARY.match(name):
-            if not (temporaries_allowed and name.startswith("~kelvane-")):
+            if not temporaries_allowed:
                 problems.append(f"temporary left: {path}")
             continue
         if entry.kind == "file":
@@ -299,10 +299,21 @@ def environment(traced=False):
     return env
 
 
+def run_captured(argv, timeout=60, preexec=None, env=None):
+    """Runs argv to its end. Its standard error goes through a file, not a
+    pipe: a process it starts and leaves running (Wine's server) would hold a
+    pipe open past its end."""
+    with tempfile.TemporaryFile() as errors:
+        done = subprocess.run(argv, env=env or environment(), stdout=subprocess.DEVNULL, stderr=errors,
+                              timeout=timeout, preexec_fn=preexec)
+        errors.seek(0)
+        done.stderr = errors.read()
+    return done
+
+
 def run_job(runner, job, timeout=60, wrap=(), preexec=None, traced=False):
     started = time.monotonic()
-    done = subprocess.run(list(wrap) + runner.argv(job), env=environment(traced), capture_output=True,
-                          timeout=timeout, preexec_fn=preexec)
+    done = run_captured(list(wrap) + runner.argv(job), timeout, preexec, environment(traced))
     return done, time.monotonic() - started
 
 
@@ -331,6 +342,8 @@ def text(name):
 
 
 def mounts_allowed():
+    if shutil.which("unshare") is None:
+        return False
     probe = subprocess.run(["unshare", "-rm", "true"], capture_output=True)
     return probe.returncode == 0
 
@@ -375,6 +388,14 @@ def stale_temporaries(top, case):
             {"untouched": ["dst/~kelvane-notes.txt"]})
 
 
+def stale_native_temporary(top, case):
+    """What the native copy leaves when it is killed while replacing a file:
+    its own temporary, which the next job into the folder removes too."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
 def destination_link(top, case):
     basic_tree(f"{top}/src")
     os.symlink("src", f"{top}/dst")
@@ -396,12 +417,26 @@ def same_link(top, case):
 
 def bind_mount(top, case):
     if not mounts_allowed():
-        raise Skip("no mount namespace here (unshare -rm refused)")
+        raise Skip("no mount namespace here (unshare -rm missing or refused)")
     basic_tree(f"{top}/src")
     os.mkdir(f"{top}/dst")
     job = Job(top, f"{top}/src", f"{top}/dst", "src", case.separator, case.delete)
     # The mount ends with the namespace, before the tree is looked at again.
     return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/src", f"{top}/dst")}
+
+
+def mount_inside(top, case):
+    """A folder of the source on which another folder is mounted: the walk
+    does not go into a mount point, so what is mounted there stays."""
+    if not mounts_allowed():
+        raise Skip("no mount namespace here (unshare -rm missing or refused)")
+    basic_tree(f"{top}/src")
+    write(f"{top}/far/mounted.txt", text("mounted"))
+    os.mkdir(f"{top}/src/mnt")
+    os.mkdir(f"{top}/dst")
+    job = Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete)
+    return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/far", f"{top}/src/mnt"),
+                 "untouched": ["far/mounted.txt"]}
 
 
 def upward_link(top, case):
@@ -458,15 +493,12 @@ def unreadable_folder(top, case):
 
 
 def star_folder(top, case):
-    """Folders whose names are wildcards to the Win32 calls. A folder that
-    cannot be searched is skipped, so their files may stay where they are;
-    they must not be lost, and the walk goes on to the folders after them."""
-    wild = ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt")
-    for name in wild + ("plain.txt", "zz/after.txt"):
+    """Folders whose names are wildcards to a search: a folder part of a
+    search is a name like any other, so they are walked and copied."""
+    for name in ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt", "plain.txt", "zz/after.txt"):
         write(f"{top}/src/{name}", text(name))
     os.mkdir(f"{top}/dst")
-    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
-            {"optional": [name.replace("/", "\\") for name in wild]})
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
 
 
 def long_path(top, case):
@@ -504,6 +536,8 @@ CASES = [
     Case("plain, separator '/', move", plain, "/", True),
     Case("stale temporaries in the target folders, '.', move", stale_temporaries, ".", True),
     Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
+    Case("a stale temporary of the native copy in the destination, '.', move", stale_native_temporary, ".", True,
+         "the Windows build makes no such name: there it is a file like any other"),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
@@ -513,6 +547,7 @@ CASES = [
          MOUNT_ON_WINDOWS),
     Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
          MOUNT_ON_WINDOWS),
+    Case("a mount point inside the source, '.', move", mount_inside, ".", True, MOUNT_ON_WINDOWS),
     Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
@@ -541,7 +576,6 @@ def run_tree_case(runner, scratch, case):
         locked = options.get("locked")
         if locked:
             os.chmod(locked, 0o755)
-            before[os.path.relpath(locked, top)].mode = 0o755
         expect_exit_zero(done)
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
@@ -588,10 +622,10 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         before = snapshot(top)
         originals = originals_of(job, before)
         process = subprocess.Popen(runner.argv(job), env=environment(), stdout=subprocess.DEVNULL,
-                                   stderr=subprocess.PIPE)
+                                   stderr=subprocess.DEVNULL)
         time.sleep(moment)
         process.send_signal(signal.SIGKILL)
-        process.communicate(timeout=60)
+        process.wait(timeout=60)
         middle = snapshot(top)
         fail_on(check_invariant(job, before, middle, originals, runner.kill_leaves_temporaries()),
                 f"after SIGKILL at {moment:.3f} s")
@@ -600,6 +634,59 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
         fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
+    finally:
+        remove_tree(top)
+
+
+def tracee_of(tracer):
+    """The process strace started, once it has started it."""
+    try:
+        with open(f"/proc/{tracer}/task/{tracer}/children") as f:
+            children = f.read().split()
+    except OSError:
+        return None
+    return int(children[0]) if children else None
+
+
+def replacing_kill_case(runner, scratch):
+    """A move killed while a copy replaces a file that was in the destination
+    before, the rename over it held up by strace: replacing needs a name for
+    the new file, so a temporary may stay, but nothing is lost or partial,
+    and the same job run again removes the temporary."""
+    if shutil.which("strace") is None:
+        raise Skip("strace is not installed")
+    top = tempfile.mkdtemp(prefix="replace-", dir=scratch)
+    try:
+        basic_tree(f"{top}/src")
+        for name in ("a.txt", "b.dat", "sub.c.txt"):
+            write(f"{top}/dst/{name}", b"from an earlier job\n")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        renames = "rename,renameat,renameat2"
+        wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={renames}",
+                "-e", f"inject={renames}:delay_enter=3000000"]
+        tracer = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                  stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + 30
+        named = []
+        while not named and time.monotonic() < deadline and tracer.poll() is None:
+            named = [n for n in os.listdir(f"{top}/dst") if TEMPORARY.match(n)]
+            time.sleep(0.002)
+        tracee = tracee_of(tracer.pid)
+        if tracee is not None:
+            os.kill(tracee, signal.SIGKILL)
+        tracer.wait(timeout=60)
+        if not named:
+            raise Failed("no copy went through a temporary name and a rename to replace a file")
+        middle = snapshot(top)
+        fail_on(check_invariant(job, before, middle, originals, temporaries_allowed=True),
+                "after SIGKILL while replacing a file")
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        fail_on(check_invariant(job, before, after, originals), "after the move again", done)
+        fail_on(check_complete(job, after, originals), "the move again incomplete", done)
     finally:
         remove_tree(top)
 
@@ -837,6 +924,9 @@ def group_kill(runner, scratch, report, rounds, files):
         return body
     report.case(f"SIGKILL during a move, then the move again (seed {seed})", rounds_of(True, rounds))
     report.case(f"SIGKILL during a copy, then the copy again (seed {seed})", rounds_of(False, max(3, rounds // 4)))
+    if not runner.wine:
+        report.case("SIGKILL while a copy replaces a file, then the move again (strace)",
+                    lambda: replacing_kill_case(runner, scratch))
 
 
 def group_order(runner, scratch, report):
@@ -931,22 +1021,24 @@ def changed_source_case(runner, scratch, change):
         before = snapshot(top)
         originals = originals_of(job, before)
         wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
-                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=700000"]
-        process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
-                                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-        deadline = time.monotonic() + 30
-        while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
-            time.sleep(0.002)
-        if not os.path.exists(f"{top}/src/m.txt"):
-            process.kill()
-            process.communicate()
-            raise Failed("m.txt was deleted before any sync could have returned")
-        change(f"{top}/src/m.txt")
-        with open(f"{top}/src/m.txt", "rb") as f:
-            changed = hashlib.sha256(f.read()).hexdigest()
-        _, errors = process.communicate(timeout=60)
-        if process.returncode != 0:
-            raise Failed(f"job exit {process.returncode}: {errors.decode(errors='replace')[-2000:]}")
+                "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=1000000"]
+        with tempfile.TemporaryFile() as errors:
+            process = subprocess.Popen(wrap + runner.argv(job), env=environment(traced=True),
+                                       stdout=subprocess.DEVNULL, stderr=errors)
+            deadline = time.monotonic() + 30
+            while not os.path.exists(f"{top}/dst/m.txt") and time.monotonic() < deadline and process.poll() is None:
+                time.sleep(0.002)
+            if not os.path.exists(f"{top}/src/m.txt"):
+                process.kill()
+                process.wait()
+                raise Failed("m.txt was deleted before any sync could have returned")
+            change(f"{top}/src/m.txt")
+            with open(f"{top}/src/m.txt", "rb") as f:
+                changed = hashlib.sha256(f.read()).hexdigest()
+            process.wait(timeout=60)
+            if process.returncode != 0:
+                errors.seek(0)
+                raise Failed(f"job exit {process.returncode}: {errors.read().decode(errors='replace')[-2000:]}")
         after = snapshot(top)
         kept = after.pop("src/m.txt", None)
         if kept is None or kept.digest != changed:
@@ -983,7 +1075,7 @@ def group_limits(runner, scratch, report):
 
     def full_file_system():
         if not mounts_allowed():
-            raise Skip("no mount namespace here (unshare -rm refused)")
+            raise Skip("no mount namespace here (unshare -rm missing or refused)")
         top = tempfile.mkdtemp(prefix="full-", dir=scratch)
         try:
             rng = random.Random(11)
@@ -999,8 +1091,8 @@ def group_limits(runner, scratch, report):
             originals = originals_of(job, before)
             script = ('mount -t tmpfs -o size=512k tmpfs "$1" && "$3" --delete --mask "*" --separator . "$4" "$1"; '
                       'rc=$?; cp -a "$1"/. "$2"/ && exit $rc')
-            done = subprocess.run(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
-                                   runner.path, f"{top}/src"], env=environment(), capture_output=True, timeout=60)
+            done = run_captured(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
+                                 runner.path, f"{top}/src"])
             expect_exit_zero(done)
             after = snapshot(top)
             fail_on(check_invariant(job, before, after, originals), "invariant broken", done)

@@ -1,6 +1,7 @@
 // An extended dialog template (DLGTEMPLATEEX and its DLGITEMTEMPLATEEX
 // records) read back from its bytes, the way the dialog manager reads it, so
-// that tests can compare each field with what the dialog must be.
+// that tests can compare each field with what the dialog must be. The
+// layout is platform/templates/DialogTemplateFormat.h.
 #pragma once
 
 #include <cstddef>
@@ -28,8 +29,6 @@ struct DecodedDialogTemplate {
     uint16_t extraCount = 0;
   };
 
-  uint16_t version = 0;
-  uint16_t signature = 0;
   uint32_t helpId = 0;
   uint32_t exStyle = 0;
   uint32_t style = 0;
@@ -47,7 +46,8 @@ struct DecodedDialogTemplate {
   // Where the last control's record ends; a template holds nothing after it.
   size_t end = 0;
 
-  // The template in bytes; nothing, with the reason in whyNot, when they run
-  // out before the template does or a string is not ASCII.
+  // The template in bytes; nothing, with the reason in whyNot, when they are
+  // not the extended form, run out before the template does, or a string is
+  // not ASCII.
   static std::optional<DecodedDialogTemplate> decode(const unsigned char* bytes, size_t size, std::string& whyNot);
 };

@@ -132,9 +132,7 @@ TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
 
   std::string whyNot;
   std::optional<DecodedDialogTemplate> got = DecodedDialogTemplate::decode(resource.data, resource.size, whyNot);
-  ASSERT_TRUE(got) << whyNot;
-  EXPECT_EQ(got->version, 1);
-  EXPECT_EQ(got->signature, 0xFFFF);
+  ASSERT_TRUE(got) << whyNot;  // which also says the template is the extended form
   EXPECT_EQ(got->helpId, 0u);
   EXPECT_EQ(got->style, want.style) << std::hex << got->style;
   EXPECT_EQ(got->exStyle, want.exStyle);

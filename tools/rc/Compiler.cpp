@@ -1,6 +1,6 @@
 #include "tools/rc/Compiler.h"
 
-#include "tools/rc/DialogTemplate.h"
+#include "tools/rc/DialogEncoding.h"
 #include "tools/rc/FileText.h"
 #include "tools/rc/IconFile.h"
 
@@ -36,7 +36,7 @@ std::optional<std::vector<Resource>> Compiler::run(const Script& script) {
   for (const IconStatement& statement : script.icons) {
     if (!icon(statement, resources)) return std::nullopt;
   }
-  for (const Dialog& dialog : script.dialogs) {
+  for (const DialogResource& dialog : script.dialogs) {
     Resource resource{RT_DIALOG, dialog.name, templateFlags, encodeDialogTemplate(dialog)};
     if (!add(std::move(resource), dialog.where, resources)) return std::nullopt;
   }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/templates/DialogTemplateFormat.h"
+
 namespace rc {
 
 namespace {
@@ -26,9 +28,9 @@ constexpr uint32_t ES_LEFT = 0x0;
 constexpr uint16_t DEFAULT_CHARSET = 1;
 constexpr uint32_t child = WS_CHILD | WS_VISIBLE;
 
-constexpr uint16_t buttonClass = 0x0080;
-constexpr uint16_t editClass = 0x0081;
-constexpr uint16_t staticClass = 0x0082;
+constexpr uint16_t buttonClass = templates::DialogTemplateFormat::buttonClass;
+constexpr uint16_t editClass = templates::DialogTemplateFormat::editClass;
+constexpr uint16_t staticClass = templates::DialogTemplateFormat::staticClass;
 
 constexpr uint32_t maxWord = 0xFFFF;
 constexpr uint32_t maxByte = 0xFF;
@@ -145,7 +147,7 @@ bool Parser::icon(uint16_t name, const Location& where, Script& script) {
 // STYLE statement says otherwise, and CAPTION and FONT add WS_CAPTION and
 // DS_SETFONT whichever comes first. Successive STYLE statements add up.
 bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
-  Dialog d;
+  DialogResource d;
   d.name = name;
   d.where = where;
   d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
@@ -168,7 +170,7 @@ bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
   return true;
 }
 
-bool Parser::dialogOption(Dialog& d, uint32_t& statedStyle) {
+bool Parser::dialogOption(DialogResource& d, uint32_t& statedStyle) {
   const Token& option = take();
   if (option.isIdentifier("STYLE")) {
     uint32_t style = 0;
@@ -194,7 +196,7 @@ bool Parser::dialogOption(Dialog& d, uint32_t& statedStyle) {
                           "; known are STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, then BEGIN");
 }
 
-bool Parser::font(Dialog& d) {
+bool Parser::font(DialogResource& d) {
   uint32_t value = 0;
   if (!number(value, maxWord, "the font's point size")) return false;
   d.font.pointSize = static_cast<uint16_t>(value);
@@ -217,7 +219,7 @@ bool Parser::font(Dialog& d) {
   return true;
 }
 
-bool Parser::controlList(Dialog& d, const Token& begin) {
+bool Parser::controlList(DialogResource& d, const Token& begin) {
   while (!atIdentifier("END") && !peek().isPunctuator("}")) {
     if (peek().kind == Token::Kind::End) {
       return fail(begin, "this BEGIN has no END");
@@ -229,7 +231,7 @@ bool Parser::controlList(Dialog& d, const Token& begin) {
   return true;
 }
 
-bool Parser::control(Dialog& d) {
+bool Parser::control(DialogResource& d) {
   static const ControlForm forms[] = {
       {"LTEXT", true, staticClass, child | SS_LEFT, WS_GROUP},
       {"CTEXT", true, staticClass, child | SS_CENTER, WS_GROUP},

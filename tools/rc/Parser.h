@@ -26,10 +26,10 @@ class Parser {
 
   bool statement(Script& script);
   bool dialog(uint16_t name, const Location& where, Script& script);
-  bool dialogOption(Dialog& dialog, uint32_t& statedStyle);
-  bool font(Dialog& dialog);
-  bool controlList(Dialog& dialog, const Token& begin);
-  bool control(Dialog& dialog);
+  bool dialogOption(DialogResource& dialog, uint32_t& statedStyle);
+  bool font(DialogResource& dialog);
+  bool controlList(DialogResource& dialog, const Token& begin);
+  bool control(DialogResource& dialog);
   bool genericControl(DialogControl& control);
   bool shortControl(const ControlForm& form, DialogControl& control);
   bool optionalStyles(DialogControl& control, bool& styleGiven);

@@ -39,7 +39,7 @@ struct DialogFont {
   std::string face;
 };
 
-struct Dialog {
+struct DialogResource {
   uint16_t name = 0;
   Location where;
   uint32_t helpId = 0;
@@ -65,7 +65,7 @@ struct IconStatement {
 
 struct Script {
   std::vector<IconStatement> icons;
-  std::vector<Dialog> dialogs;
+  std::vector<DialogResource> dialogs;
 };
 
 }  // namespace rc

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/user32/Utf8.h"
+#include "platform/posix/text/Utf8.h"
 
 namespace win32posix {
 

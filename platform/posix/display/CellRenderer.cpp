@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "platform/posix/display/ControlPainter.h"
-#include "platform/posix/user32/Utf8.h"
+#include "platform/posix/text/Utf8.h"
 
 namespace win32posix {
 namespace {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/posix/user32/Utf8.h"
-#include "platform/posix/user32/WordWrap.h"
+#include "platform/posix/text/Utf8.h"
+#include "platform/posix/text/WordWrap.h"
 
 namespace win32posix {
 namespace {

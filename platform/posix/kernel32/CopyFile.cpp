@@ -13,15 +13,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
-#include <random>
 
 #include "platform/posix/kernel32/KernelCopy.h"
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/StaleCopies.h"
 #include "platform/posix/kernel32/SyncLedger.h"
 
 namespace win32posix {
@@ -38,14 +37,6 @@ class OpenFile {
 
   int fd;
 };
-
-// A name that no one else uses, in the target's folder.
-std::string temporaryName() {
-  static std::atomic<unsigned long long> counter{std::random_device()()};
-  char name[32];
-  std::snprintf(name, sizeof name, ".~copy-%012llx", counter.fetch_add(0x9E3779B97F4Aull) & 0xFFFFFFFFFFFFull);
-  return name;
-}
 
 // The process's file-creation mask, read once before main: nothing in this
 // program changes it, and reading it means setting it, which is no thing to
@@ -90,7 +81,7 @@ class CopyTarget {
     // Refused by the file system (or by a kernel without unnamed files): a named temporary instead.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporaryName();
+      const std::string name = temporaryPath();
       fd = openat(at.base, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd >= 0) {
         temporary = name;
@@ -127,7 +118,7 @@ class CopyTarget {
 
  private:
   // A temporary name beside the target, relative to the base.
-  std::string temporaryName() const { return at.folder + "/" + win32posix::temporaryName(); }
+  std::string temporaryPath() const { return at.folder + "/" + copyTemporaryName(); }
 
   // Before Linux 6.10, AT_EMPTY_PATH needed a capability most processes lack;
   // the link of /proc/self/fd is open to everyone.
@@ -141,7 +132,7 @@ class CopyTarget {
   int replaceWithUnnamed() {
     int error = EEXIST;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      temporary = temporaryName();
+      temporary = temporaryPath();
       error = linkUnnamed(temporary.c_str());
     }
     if (error != 0) {
@@ -229,6 +220,7 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
                                     : TargetPlace{targetAt.folder(), ".", targetAt.name()};
   // An existing target is refused before any byte is copied, as Windows does.
   if (failIfExists && faccessat(place.base, place.name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
+  removeStaleCopies(place.base, isShort ? place.folder : parentOf(targetAt.posixName()));
   CopyTarget target(place);
   if (int created = target.create(status.st_mode & 0777)) return win32ErrorFor(created, targetName);
   DWORD error = fill(source.fd, status, target, targetName);

@@ -1,14 +1,24 @@
 #include "platform/posix/shell32/BrowserTemplate.h"
 
+#include "platform/templates/DialogTemplateFormat.h"
+
 namespace win32posix {
 namespace {
 
-// The predefined classes, by the atoms the template format gives them.
-const WORD buttonAtom = 0x0080;
-const WORD staticAtom = 0x0082;
-const WORD listBoxAtom = 0x0083;
+using Format = templates::DialogTemplateFormat;
+
+const WORD buttonAtom = Format::buttonClass;
+const WORD staticAtom = Format::staticClass;
+const WORD listBoxAtom = Format::listBoxClass;
 
 const DWORD childStyle = WS_CHILD | WS_VISIBLE;
+
+// The template's texts here are ASCII, which is its own UTF-16.
+std::u16string unitsOf(const char* ascii) {
+  std::u16string units;
+  for (const char* c = ascii; *c != '\0'; ++c) units.push_back(static_cast<char16_t>(static_cast<unsigned char>(*c)));
+  return units;
+}
 
 }  // namespace
 
@@ -27,54 +37,27 @@ BrowserTemplate::BrowserTemplate() {
       {buttonAtom, IDOK, childStyle | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 107, 176, 50, 14, "OK"},
       {buttonAtom, IDCANCEL, childStyle | WS_TABSTOP | BS_PUSHBUTTON, 163, 176, 50, 14, "Cancel"},
   };
-  header(static_cast<WORD>(sizeof items / sizeof items[0]), 220, 197);
-  for (const Item& control : items) item(control);
-}
-
-void BrowserTemplate::header(WORD count, short cx, short cy) {
-  dword(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER);
-  dword(0);
-  words.push_back(count);
-  words.push_back(0);  // x
-  words.push_back(0);  // y
-  words.push_back(static_cast<WORD>(cx));
-  words.push_back(static_cast<WORD>(cy));
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the dialog class
-  text(caption);
-  words.push_back(8);  // point size
-  text("MS Shell Dlg");
-}
-
-void BrowserTemplate::item(const Item& control) {
-  alignToDword();
-  dword(control.style);
-  dword(0);
-  words.push_back(static_cast<WORD>(control.x));
-  words.push_back(static_cast<WORD>(control.y));
-  words.push_back(static_cast<WORD>(control.cx));
-  words.push_back(static_cast<WORD>(control.cy));
-  words.push_back(static_cast<WORD>(control.id));
-  words.push_back(0xFFFF);
-  words.push_back(control.classAtom);
-  text(control.text);
-  words.push_back(0);  // no creation data
-}
-
-void BrowserTemplate::text(const char* ascii) {
-  for (const char* c = ascii; *c != '\0'; ++c) words.push_back(static_cast<WORD>(static_cast<unsigned char>(*c)));
-  words.push_back(0);
-}
-
-// Little-endian, low word first, as the template's DWORD fields are stored.
-void BrowserTemplate::dword(DWORD value) {
-  words.push_back(static_cast<WORD>(value & 0xFFFF));
-  words.push_back(static_cast<WORD>(value >> 16));
-}
-
-// The vector's storage is aligned for any type, so an even index is a DWORD boundary.
-void BrowserTemplate::alignToDword() {
-  if (words.size() % 2 != 0) words.push_back(0);
+  Format::Contents t;
+  t.form = Format::Form::plain;
+  t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
+  t.cx = 220;
+  t.cy = 197;
+  t.caption = unitsOf(caption);
+  t.font.pointSize = 8;
+  t.font.face = unitsOf("MS Shell Dlg");
+  for (const Item& control : items) {
+    Format::Item item;
+    item.style = control.style;
+    item.x = control.x;
+    item.y = control.y;
+    item.cx = control.cx;
+    item.cy = control.cy;
+    item.id = static_cast<WORD>(control.id);
+    item.windowClass = Format::Name::ofOrdinal(control.classAtom);
+    item.text = Format::Name::ofText(unitsOf(control.text));
+    t.items.push_back(std::move(item));
+  }
+  bytes = Format::encode(t);
 }
 
 }  // namespace win32posix

@@ -1,5 +1,6 @@
 // The folder browser's dialog template, built in memory in the plain
-// DLGTEMPLATE form that DialogBoxIndirectParamA reads.
+// DLGTEMPLATE form that DialogBoxIndirectParamA reads
+// (platform/templates/DialogTemplateFormat.h).
 //
 // The ids are those of the browser a Windows program meets: OK and Cancel are
 // IDOK and IDCANCEL, the folder view (a tree there, a list of sub-folders
@@ -25,7 +26,8 @@ class BrowserTemplate {
   static const char* const caption;
 
   BrowserTemplate();
-  LPCDLGTEMPLATEA get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(words.data()); }
+  // The vector's storage is aligned for any type, as a template must be.
+  LPCDLGTEMPLATEA get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()); }
 
  private:
   struct Item {
@@ -36,13 +38,7 @@ class BrowserTemplate {
     const char* text;
   };
 
-  void header(WORD count, short cx, short cy);
-  void item(const Item& control);
-  void text(const char* ascii);
-  void dword(DWORD value);
-  void alignToDword();
-
-  std::vector<WORD> words;
+  std::vector<uint8_t> bytes;
 };
 
 }  // namespace win32posix

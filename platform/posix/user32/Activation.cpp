@@ -3,21 +3,18 @@
 #include <algorithm>
 
 #include "platform/posix/user32/ThreadQueues.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
 
 // The window when it still exists, else null: a remembered handle may have died.
-HWND alive(HWND window) {
-  WindowTable::Lock lock;
-  return WindowTable::find(lock, window) != nullptr ? window : nullptr;
-}
+HWND alive(HWND window) { return WindowAccess::exists(window) ? window : nullptr; }
 
 bool isMinimized(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  return record != nullptr && (record->style & WS_MINIMIZE) != 0;
+  return WindowAccess::with(window, false, [](const WindowTable::Lock&, WindowRecord& record) {
+    return (record.style & WS_MINIMIZE) != 0;
+  });
 }
 
 LPARAM asParam(HWND window) { return reinterpret_cast<LPARAM>(window); }
@@ -29,31 +26,31 @@ bool canTakeActivation(const WindowRecord* record, HWND leaving) {
 
 // The owner of the window, else the topmost other top-level window of the thread that can take it.
 HWND successorOf(HWND leaving) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, leaving);
-  if (record == nullptr) return nullptr;
-  WindowRecord* owner = WindowTable::find(lock, record->owner);
-  if (canTakeActivation(owner, leaving)) return owner->handle;
-  WindowRecord* root = WindowTable::find(lock, record->parent);
-  if (root == nullptr || !WindowTable::isRoot(root->handle)) return nullptr;
-  for (HWND sibling : root->children) {
-    WindowRecord* candidate = WindowTable::find(lock, sibling);
-    if (canTakeActivation(candidate, leaving)) return sibling;
-  }
-  return nullptr;
+  return WindowAccess::with<HWND>(leaving, nullptr, [&](const WindowTable::Lock& lock, WindowRecord& record) -> HWND {
+    WindowRecord* owner = WindowTable::find(lock, record.owner);
+    if (canTakeActivation(owner, leaving)) return owner->handle;
+    WindowRecord* root = WindowTable::find(lock, record.parent);
+    if (root == nullptr || !WindowTable::isRoot(root->handle)) return nullptr;
+    for (HWND sibling : root->children) {
+      WindowRecord* candidate = WindowTable::find(lock, sibling);
+      if (canTakeActivation(candidate, leaving)) return sibling;
+    }
+    return nullptr;
+  });
 }
 
 }  // namespace
 
 HWND Activation::topLevelOf(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  while (record != nullptr && record->isChild()) {
-    WindowRecord* parent = WindowTable::find(lock, record->parent);
-    if (parent == nullptr || WindowTable::isRoot(parent->handle)) break;
-    record = parent;
-  }
-  return record != nullptr ? record->handle : nullptr;
+  return WindowAccess::with<HWND>(window, nullptr, [](const WindowTable::Lock& lock, WindowRecord& start) {
+    WindowRecord* record = &start;
+    while (record->isChild()) {
+      WindowRecord* parent = WindowTable::find(lock, record->parent);
+      if (parent == nullptr || WindowTable::isRoot(parent->handle)) break;
+      record = parent;
+    }
+    return record->handle;
+  });
 }
 
 bool Activation::focusWithin(HWND window) {
@@ -87,14 +84,12 @@ HWND Activation::activate(HWND window) {
 HWND Activation::setFocus(HWND window) {
   std::shared_ptr<MessageQueue> queue = ThreadQueues::current();
   if (window != nullptr) {
-    {
-      WindowTable::Lock lock;
-      WindowRecord* record = WindowTable::find(lock, window);
-      if (record == nullptr || record->threadId != GetCurrentThreadId()) {
-        SetLastError(record == nullptr ? ERROR_INVALID_WINDOW_HANDLE : ERROR_ACCESS_DENIED);
-        return nullptr;
-      }
-    }
+    bool ownHere = WindowAccess::checked(window, false, [](const WindowTable::Lock&, WindowRecord& record) {
+      if (record.threadId == GetCurrentThreadId()) return true;
+      SetLastError(ERROR_ACCESS_DENIED);
+      return false;
+    });
+    if (!ownHere) return nullptr;
     HWND top = topLevelOf(window);
     if (alive(queue->activeWindow()) != top) activate(top);
   }
@@ -117,20 +112,21 @@ void Activation::passOn(HWND leaving) {
 HWND WINAPI SetActiveWindow(HWND window) {
   using win32posix::Activation;
   if (window == nullptr) return Activation::activate(nullptr);
+  using win32posix::WindowRecord;
+  using win32posix::WindowTable;
   HWND top = Activation::topLevelOf(window);
-  {
-    win32posix::WindowTable::Lock lock;
-    win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, top);
-    if (record == nullptr || win32posix::WindowTable::isRoot(top)) {
+  bool activates = win32posix::WindowAccess::checked(top, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    if (WindowTable::isRoot(top)) {
       SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
+      return false;
     }
-    if (record->threadId != GetCurrentThreadId()) {
+    if (record.threadId != GetCurrentThreadId()) {
       SetLastError(ERROR_ACCESS_DENIED);
-      return nullptr;
+      return false;
     }
-  }
-  return Activation::activate(top);
+    return true;
+  });
+  return activates ? Activation::activate(top) : nullptr;
 }
 
 HWND WINAPI GetActiveWindow() {

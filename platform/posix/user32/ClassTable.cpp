@@ -19,14 +19,14 @@ ATOM integerAtomOf(LPCSTR name) {
   return (*end == '\0' && value > 0 && value < 0xC000) ? static_cast<ATOM>(value) : 0;
 }
 
-bool matches(const WindowClass& windowClass, LPCSTR name) {
+bool matches(const ClassRecord& windowClass, LPCSTR name) {
   ATOM atom = integerAtomOf(name);
   if (atom != 0 || IS_INTRESOURCE(name)) return windowClass.atom == atom;
   return strcasecmp(windowClass.name.c_str(), name) == 0;
 }
 
-std::shared_ptr<WindowClass> fromDescription(const WNDCLASSEXA& description) {
-  auto windowClass = std::make_shared<WindowClass>();
+std::shared_ptr<ClassRecord> fromDescription(const WNDCLASSEXA& description) {
+  auto windowClass = std::make_shared<ClassRecord>();
   windowClass->style = description.style;
   windowClass->procedure = description.lpfnWndProc;
   windowClass->classExtraBytes = description.cbClsExtra;
@@ -61,7 +61,7 @@ ATOM ClassTable::add(const WNDCLASSEXA& description, bool global) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return 0;
   }
-  std::shared_ptr<WindowClass> windowClass = fromDescription(description);
+  std::shared_ptr<ClassRecord> windowClass = fromDescription(description);
   windowClass->global = global || (description.style & CS_GLOBALCLASS) != 0;
   std::lock_guard<std::mutex> guard(lock);
   if (findLocked(name, windowClass->global ? nullptr : windowClass->instance, !windowClass->global)) {
@@ -85,7 +85,7 @@ ATOM ClassTable::add(const WNDCLASSEXA& description, bool global) {
 }
 
 void ClassTable::addBuiltIn(const WNDCLASSEXA& description, ATOM atom) {
-  std::shared_ptr<WindowClass> windowClass = fromDescription(description);
+  std::shared_ptr<ClassRecord> windowClass = fromDescription(description);
   windowClass->global = true;
   windowClass->instance = nullptr;  // belongs to no module, so no module can unregister it
   windowClass->name = description.lpszClassName;
@@ -94,13 +94,13 @@ void ClassTable::addBuiltIn(const WNDCLASSEXA& description, ATOM atom) {
   classes.push_back(std::move(windowClass));
 }
 
-std::shared_ptr<WindowClass> ClassTable::find(LPCSTR name, HINSTANCE instance) {
+std::shared_ptr<ClassRecord> ClassTable::find(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
   std::lock_guard<std::mutex> guard(lock);
   return findLocked(name, moduleOf(instance), false);
 }
 
-std::shared_ptr<WindowClass> ClassTable::findLocked(LPCSTR name, HINSTANCE instance, bool localOnly) const {
+std::shared_ptr<ClassRecord> ClassTable::findLocked(LPCSTR name, HINSTANCE instance, bool localOnly) const {
   for (const auto& windowClass : classes) {
     if (!windowClass->global && windowClass->instance == instance && matches(*windowClass, name)) return windowClass;
   }
@@ -119,7 +119,7 @@ bool ClassTable::remove(LPCSTR name, HINSTANCE instance) {
   std::lock_guard<std::mutex> guard(lock);
   HINSTANCE module = moduleOf(instance);
   for (auto it = classes.begin(); it != classes.end(); ++it) {
-    const WindowClass& candidate = **it;
+    const ClassRecord& candidate = **it;
     if (!matches(candidate, name) || candidate.instance != module || candidate.instance == nullptr) continue;
     if (candidate.windowCount.load() > 0) {
       SetLastError(ERROR_CLASS_HAS_WINDOWS);

@@ -6,7 +6,7 @@
 #include <mutex>
 #include <vector>
 
-#include "platform/posix/user32/WindowClass.h"
+#include "platform/posix/user32/ClassRecord.h"
 
 namespace win32posix {
 
@@ -21,7 +21,7 @@ class ClassTable {
   void addBuiltIn(const WNDCLASSEXA& description, ATOM atom);
   // The class a window of this module would be created from: the module's own
   // class first, then a global one. The name may be an atom (an ordinal).
-  std::shared_ptr<WindowClass> find(LPCSTR name, HINSTANCE instance);
+  std::shared_ptr<ClassRecord> find(LPCSTR name, HINSTANCE instance);
   // Fails with ERROR_CLASS_DOES_NOT_EXIST or ERROR_CLASS_HAS_WINDOWS.
   bool remove(LPCSTR name, HINSTANCE instance);
 
@@ -30,10 +30,10 @@ class ClassTable {
 
  private:
   ClassTable();
-  std::shared_ptr<WindowClass> findLocked(LPCSTR name, HINSTANCE instance, bool localOnly) const;
+  std::shared_ptr<ClassRecord> findLocked(LPCSTR name, HINSTANCE instance, bool localOnly) const;
 
   std::mutex lock;
-  std::vector<std::shared_ptr<WindowClass>> classes;
+  std::vector<std::shared_ptr<ClassRecord>> classes;
   ATOM nextAtom = 0xC000;
 };
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "platform/posix/user32/WindowPlacement.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -16,55 +16,53 @@ constexpr LRESULT HIT_CLIENT = 1;
 constexpr LRESULT MOUSE_ACTIVATE = 1;
 
 void setText(HWND window, LPCSTR text) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, window)) record->text = text != nullptr ? text : "";
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.text = text != nullptr ? text : "";
+  });
 }
 
 // Copies at most size - 1 characters and a terminating zero; the result counts the characters.
 LRESULT copyText(HWND window, WPARAM size, LPSTR buffer) {
   if (size == 0 || buffer == nullptr) return 0;
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return 0;
-  size_t count = std::min(record->text.size(), static_cast<size_t>(size) - 1);
-  std::memcpy(buffer, record->text.data(), count);
-  buffer[count] = '\0';
-  return static_cast<LRESULT>(count);
+  return WindowAccess::with<LRESULT>(window, 0, [&](const WindowTable::Lock&, WindowRecord& record) {
+    size_t count = std::min(record.text.size(), static_cast<size_t>(size) - 1);
+    std::memcpy(buffer, record.text.data(), count);
+    buffer[count] = '\0';
+    return static_cast<LRESULT>(count);
+  });
 }
 
 LRESULT textLength(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  return record != nullptr ? static_cast<LRESULT>(record->text.size()) : 0;
+  return WindowAccess::with<LRESULT>(window, 0, [](const WindowTable::Lock&, WindowRecord& record) {
+    return static_cast<LRESULT>(record.text.size());
+  });
 }
 
 LRESULT swapIcon(HWND window, WPARAM kind, HICON icon) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return 0;
-  HICON& slot = kind == ICON_BIG ? record->bigIcon : record->smallIcon;
-  HICON previous = slot;
-  slot = icon;
-  return reinterpret_cast<LRESULT>(previous);
+  return WindowAccess::with<LRESULT>(window, 0, [&](const WindowTable::Lock&, WindowRecord& record) {
+    HICON& slot = kind == ICON_BIG ? record.bigIcon : record.smallIcon;
+    HICON previous = slot;
+    slot = icon;
+    return reinterpret_cast<LRESULT>(previous);
+  });
 }
 
 LRESULT iconOf(HWND window, WPARAM kind) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return 0;
-  return reinterpret_cast<LRESULT>(kind == ICON_BIG ? record->bigIcon : record->smallIcon);
+  return WindowAccess::with<LRESULT>(window, 0, [&](const WindowTable::Lock&, WindowRecord& record) {
+    return reinterpret_cast<LRESULT>(kind == ICON_BIG ? record.bigIcon : record.smallIcon);
+  });
 }
 
 bool hasBackground(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  return record != nullptr && record->windowClass->background != nullptr;
+  return WindowAccess::with(window, false, [](const WindowTable::Lock&, WindowRecord& record) {
+    return record.windowClass->background != nullptr;
+  });
 }
 
 DWORD styleOf(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  return record != nullptr ? record->style : 0;
+  return WindowAccess::with<DWORD>(window, 0, [](const WindowTable::Lock&, WindowRecord& record) {
+    return record.style;
+  });
 }
 
 // A sizable or overlapped window keeps to the limits WM_GETMINMAXINFO gives.
@@ -86,15 +84,13 @@ void limitSize(HWND window, WINDOWPOS* position) {
 // WM_MOVE with the client origin in the parent's client area (the screen for
 // a top-level window), then WM_SIZE, each unless it did not change.
 void reportPosition(HWND window, const WINDOWPOS& position) {
-  RECT client;
-  DWORD style;
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr) return;
-    client = record->clientRect;
-    style = record->style;
-  }
+  RECT client{};
+  DWORD style = 0;
+  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    client = record.clientRect;
+    style = record.style;
+  });
+  if (!found) return;
   if ((position.flags & SWP_NOCLIENTMOVE) == 0) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
   if ((position.flags & SWP_NOCLIENTSIZE) == 0) {
     WPARAM kind =

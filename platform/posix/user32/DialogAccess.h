@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 
@@ -14,11 +14,11 @@ class DialogAccess {
   // or was not built by the dialog manager.
   template <typename Change>
   static bool with(HWND dialog, Change change) {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, dialog);
-    if (record == nullptr || !record->dialog.isDialog) return false;
-    change(record->dialog);
-    return true;
+    return WindowAccess::with(dialog, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+      if (!record.dialog.isDialog) return false;
+      change(record.dialog);
+      return true;
+    });
   }
 
   static bool isDialog(HWND window) {
@@ -39,12 +39,11 @@ class DialogAccess {
   };
   static std::vector<Child> childrenOf(HWND dialog) {
     std::vector<Child> result;
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, dialog);
-    if (record == nullptr) return result;
-    for (HWND child : record->children) {
-      if (WindowRecord* c = WindowTable::find(lock, child)) result.push_back(Child{child, c->style});
-    }
+    WindowAccess::with(dialog, [&](const WindowTable::Lock& lock, WindowRecord& record) {
+      for (HWND child : record.children) {
+        if (WindowRecord* c = WindowTable::find(lock, child)) result.push_back(Child{child, c->style});
+      }
+    });
     return result;
   }
 };

@@ -23,7 +23,7 @@ PixelRect pixelsOf(short x, short y, short cx, short cy) {
 // DS_CENTER centres on the screen, as documented and as Wine does even with
 // an owner; otherwise the position is in the owner's client area, or on the
 // screen for DS_ABSALIGN and dialogs without an owner.
-PixelRect placementOf(const DialogTemplate& t, HWND owner) {
+PixelRect placementOf(const TemplateRecord& t, HWND owner) {
   PixelRect rect = pixelsOf(t.x, t.y, t.cx, t.cy);
   if ((t.style & WS_CHILD) != 0) return rect;
   if ((t.style & DS_CENTER) != 0) {
@@ -38,13 +38,13 @@ PixelRect placementOf(const DialogTemplate& t, HWND owner) {
   return rect;
 }
 
-std::string classNameOf(const DialogTemplate::Name& name) {
+std::string classNameOf(const TemplateRecord::Name& name) {
   if (name.empty()) return "#32770";
   if (name.isOrdinal) return "#" + std::to_string(name.ordinal);
   return name.text;
 }
 
-HWND createWindow(const DialogTemplate& t, const DialogCreation::Request& request) {
+HWND createWindow(const TemplateRecord& t, const DialogCreation::Request& request) {
   PixelRect rect = placementOf(t, request.owner);
   std::string className = classNameOf(t.className);
   DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
@@ -54,14 +54,13 @@ HWND createWindow(const DialogTemplate& t, const DialogCreation::Request& reques
 }
 
 void markAsDialog(HWND dialog, const DialogCreation::Request& request) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, dialog)) {
-    record->dialog.isDialog = true;
-    record->dialog.modal = request.modal;
-  }
+  WindowAccess::with(dialog, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.dialog.isDialog = true;
+    record.dialog.modal = request.modal;
+  });
 }
 
-HFONT fontOf(const DialogTemplate& t) {
+HFONT fontOf(const TemplateRecord& t) {
   FontDescription description;
   description.faceName = t.font.faceName;
   description.pointSize = t.font.pointSize;
@@ -73,12 +72,12 @@ HFONT fontOf(const DialogTemplate& t) {
 
 // A control id is a WORD in the plain template and a DWORD in the extended one;
 // either way the low 16 bits are what GetDlgCtrlID compares, sign included.
-HMENU idOf(const DialogTemplate& t, DWORD id) {
+HMENU idOf(const TemplateRecord& t, DWORD id) {
   LONG_PTR value = t.extended ? static_cast<LONG_PTR>(static_cast<int32_t>(id)) : static_cast<LONG_PTR>(id);
   return reinterpret_cast<HMENU>(value);
 }
 
-bool createControl(HWND dialog, const DialogTemplate& t, const DialogTemplate::Item& item,
+bool createControl(HWND dialog, const TemplateRecord& t, const TemplateRecord::Item& item,
                    const DialogCreation::Request& request, HFONT font) {
   PixelRect rect = pixelsOf(item.x, item.y, item.cx, item.cy);
   std::string className = item.className.isOrdinal && item.className.text.empty()
@@ -122,18 +121,18 @@ POINT DialogCreation::centredOnScreen(int width, int height) {
   return POINT{screen.left + (screen.right - screen.left - width) / 2, screen.top + (screen.bottom - screen.top - height) / 2};
 }
 
-bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* dialogTemplate) {
+bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, TemplateRecord* dialogTemplate) {
   HRSRC resource = FindResourceA(instance, name, RT_DIALOG);
   if (resource == nullptr) return false;
   const void* data = LockResource(LoadResource(instance, resource));
-  if (data == nullptr || !DialogTemplate::parse(data, SizeofResource(instance, resource), dialogTemplate)) {
+  if (data == nullptr || !TemplateRecord::parse(data, SizeofResource(instance, resource), dialogTemplate)) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return false;
   }
   return true;
 }
 
-HWND DialogCreation::create(const DialogTemplate& t, const Request& request) {
+HWND DialogCreation::create(const TemplateRecord& t, const Request& request) {
   HWND dialog = createWindow(t, request);
   if (dialog == nullptr) return nullptr;
   markAsDialog(dialog, request);
@@ -144,13 +143,13 @@ HWND DialogCreation::create(const DialogTemplate& t, const Request& request) {
   return built;
 }
 
-HWND DialogCreation::initialise(HWND dialog, const DialogTemplate& t, const Request& request) {
+HWND DialogCreation::initialise(HWND dialog, const TemplateRecord& t, const Request& request) {
   HFONT font = t.hasFont ? fontOf(t) : nullptr;
   if (font != nullptr) {
     DialogAccess::with(dialog, [&](DialogState& state) { state.font = font; });
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  for (const DialogTemplate::Item& item : t.items) {
+  for (const TemplateRecord::Item& item : t.items) {
     if (!IsWindow(dialog)) return nullptr;
     if (!createControl(dialog, t, item, request, font)) {
       DestroyWindow(dialog);

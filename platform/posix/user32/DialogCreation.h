@@ -5,7 +5,7 @@
 // the dialog shown if its template says WS_VISIBLE.
 #pragma once
 
-#include "platform/posix/user32/DialogTemplate.h"
+#include "platform/posix/user32/TemplateRecord.h"
 
 namespace win32posix {
 
@@ -21,9 +21,9 @@ class DialogCreation {
 
   // The dialog, or null when its window or a control could not be created
   // (unless DS_NOFAILCREATE) or when it was destroyed during initialisation.
-  static HWND create(const DialogTemplate& dialogTemplate, const Request& request);
+  static HWND create(const TemplateRecord& dialogTemplate, const Request& request);
   // The template of a resource, or false with the last error of FindResourceA.
-  static bool loadTemplate(HINSTANCE instance, LPCSTR name, DialogTemplate* dialogTemplate);
+  static bool loadTemplate(HINSTANCE instance, LPCSTR name, TemplateRecord* dialogTemplate);
   // The owner a dialog really gets: the top-level window of the one given; the desktop counts as none.
   static HWND ownerOf(HWND given);
   // Where a DS_CENTER dialog of this size stands: centred on the screen.
@@ -31,7 +31,7 @@ class DialogCreation {
 
  private:
   // Everything after the dialog's window exists; null when the dialog did not survive it.
-  static HWND initialise(HWND dialog, const DialogTemplate& dialogTemplate, const Request& request);
+  static HWND initialise(HWND dialog, const TemplateRecord& dialogTemplate, const Request& request);
 };
 
 }  // namespace win32posix

@@ -3,11 +3,11 @@
 namespace win32posix {
 namespace {
 
-constexpr size_t itemCountWord = 4;  // after style and extended style
+using Format = templates::DialogTemplateFormat;
 
 // Template strings are UTF-16; this layer's texts are UTF-8.
-std::vector<WORD> utf16Of(const std::string& text) {
-  std::vector<WORD> units;
+std::u16string utf16Of(const std::string& text) {
+  std::u16string units;
   for (size_t i = 0; i < text.size();) {
     auto byte = static_cast<unsigned char>(text[i]);
     char32_t c = byte;
@@ -17,10 +17,10 @@ std::vector<WORD> utf16Of(const std::string& text) {
     i += length;
     if (c >= 0x10000) {
       c -= 0x10000;
-      units.push_back(static_cast<WORD>(0xD800 + (c >> 10)));
-      units.push_back(static_cast<WORD>(0xDC00 + (c & 0x3FF)));
+      units.push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
+      units.push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
     } else {
-      units.push_back(static_cast<WORD>(c));
+      units.push_back(static_cast<char16_t>(c));
     }
   }
   return units;
@@ -30,48 +30,31 @@ std::vector<WORD> utf16Of(const std::string& text) {
 
 DialogTemplateWriter::DialogTemplateWriter(DWORD style, DWORD exStyle, Rect rect, const std::string& caption,
                                            WORD pointSize, const std::string& faceName) {
-  dword(style | DS_SETFONT);
-  dword(exStyle);
-  words.push_back(0);  // the item count, raised by addItem
-  words.push_back(static_cast<WORD>(rect.x));
-  words.push_back(static_cast<WORD>(rect.y));
-  words.push_back(static_cast<WORD>(rect.cx));
-  words.push_back(static_cast<WORD>(rect.cy));
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the predefined dialog class
-  string(caption);
-  words.push_back(pointSize);
-  string(faceName);
+  contents.form = Format::Form::plain;
+  contents.style = style | DS_SETFONT;
+  contents.exStyle = exStyle;
+  contents.x = rect.x;
+  contents.y = rect.y;
+  contents.cx = rect.cx;
+  contents.cy = rect.cy;
+  contents.caption = utf16Of(caption);
+  contents.font.pointSize = pointSize;
+  contents.font.face = utf16Of(faceName);
+  bytes = Format::encode(contents);
 }
 
 void DialogTemplateWriter::addItem(DWORD style, Rect rect, WORD id, WORD classOrdinal, const std::string& text) {
-  alignToDword();
-  dword(style);
-  dword(0);
-  words.push_back(static_cast<WORD>(rect.x));
-  words.push_back(static_cast<WORD>(rect.y));
-  words.push_back(static_cast<WORD>(rect.cx));
-  words.push_back(static_cast<WORD>(rect.cy));
-  words.push_back(id);
-  words.push_back(0xFFFF);
-  words.push_back(classOrdinal);
-  string(text);
-  words.push_back(0);  // no creation data
-  ++words[itemCountWord];
-}
-
-void DialogTemplateWriter::dword(DWORD value) {
-  words.push_back(LOWORD(value));
-  words.push_back(HIWORD(value));
-}
-
-void DialogTemplateWriter::string(const std::string& text) {
-  for (WORD unit : utf16Of(text)) words.push_back(unit);
-  words.push_back(0);
-}
-
-void DialogTemplateWriter::alignToDword() {
-  if (words.size() % 2 != 0) words.push_back(0);
+  Format::Item item;
+  item.style = style;
+  item.x = rect.x;
+  item.y = rect.y;
+  item.cx = rect.cx;
+  item.cy = rect.cy;
+  item.id = id;
+  item.windowClass = Format::Name::ofOrdinal(classOrdinal);
+  item.text = Format::Name::ofText(utf16Of(text));
+  contents.items.push_back(std::move(item));
+  bytes = Format::encode(contents);
 }
 
 }  // namespace win32posix

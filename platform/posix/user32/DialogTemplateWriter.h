@@ -1,10 +1,12 @@
 // Writes a plain dialog template (DLGTEMPLATE and its items) in memory, the
 // way the system builds the dialogs it makes itself, such as message boxes.
+// The layout is platform/templates/DialogTemplateFormat.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/templates/DialogTemplateFormat.h"
 #include "platform/win32.h"
 
 namespace win32posix {
@@ -19,14 +21,12 @@ class DialogTemplateWriter {
                        const std::string& faceName);
   // className is a predefined class's ordinal (0x80 Button, 0x82 Static).
   void addItem(DWORD style, Rect rect, WORD id, WORD classOrdinal, const std::string& text);
-  LPCDLGTEMPLATEA data() const { return reinterpret_cast<LPCDLGTEMPLATEA>(words.data()); }
+  // The vector's storage is aligned for any type, as a template must be.
+  LPCDLGTEMPLATEA data() const { return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()); }
 
  private:
-  void dword(DWORD value);
-  void string(const std::string& text);
-  void alignToDword();
-
-  std::vector<WORD> words;
+  templates::DialogTemplateFormat::Contents contents;
+  std::vector<uint8_t> bytes;
 };
 
 }  // namespace win32posix

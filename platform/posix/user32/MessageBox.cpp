@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/text/Utf8.h"
+#include "platform/posix/text/WordWrap.h"
 #include "platform/posix/user32/ControlMessages.h"
 #include "platform/posix/user32/DialogTemplateWriter.h"
 #include "platform/posix/user32/DialogUnits.h"
-#include "platform/posix/user32/Utf8.h"
-#include "platform/posix/user32/WordWrap.h"
 
 namespace win32posix {
 namespace {

@@ -1,6 +1,6 @@
 // DispatchMessageA and CallWindowProcA.
 #include "platform/posix/user32/ThreadQueues.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -22,20 +22,13 @@ LRESULT WINAPI DispatchMessageA(const MSG* message) {
   if (message == nullptr) return 0;
   if (message->message == WM_TIMER && message->lParam != 0) return win32posix::dispatchTimer(*message);
   if (message->hwnd == nullptr) return 0;
-  WNDPROC procedure = nullptr;
-  {
-    win32posix::WindowTable::Lock lock;
-    win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, message->hwnd);
-    if (record == nullptr) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    if (record->threadId != GetCurrentThreadId()) {
-      SetLastError(ERROR_MESSAGE_SYNC_ONLY);
-      return 0;
-    }
-    procedure = record->procedure;
-  }
+  using win32posix::WindowTable;
+  WNDPROC procedure = win32posix::WindowAccess::checked<WNDPROC>(
+      message->hwnd, nullptr, [](const WindowTable::Lock&, win32posix::WindowRecord& record) -> WNDPROC {
+        if (record.threadId == GetCurrentThreadId()) return record.procedure;
+        SetLastError(ERROR_MESSAGE_SYNC_ONLY);
+        return nullptr;
+      });
   return procedure != nullptr ? procedure(message->hwnd, message->message, message->wParam, message->lParam) : 0;
 }
 

@@ -3,7 +3,7 @@
 // Every read first runs the messages other threads have sent to this thread.
 #include "platform/posix/user32/MessageDelivery.h"
 #include "platform/posix/user32/ThreadQueues.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -18,24 +18,21 @@ bool makeFilter(HWND window, UINT first, UINT last, MessageFilter* filter) {
     filter->windows = MessageFilter::Windows::threadOnly;
     return true;
   }
-  WindowTable::Lock lock;
-  if (WindowTable::find(lock, window) == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
-  filter->windows = MessageFilter::Windows::listed;
-  filter->listed = WindowTable::subtree(lock, window);
-  return true;
+  return WindowAccess::checked(window, false, [&](const WindowTable::Lock& lock, WindowRecord&) {
+    filter->windows = MessageFilter::Windows::listed;
+    filter->listed = WindowTable::subtree(lock, window);
+    return true;
+  });
 }
 
 // The queue of the window's thread, and the window's own spelling of its
 // handle, so that filters compare posted messages by equal values.
 std::shared_ptr<MessageQueue> queueOf(HWND window, HWND* handle) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return nullptr;
-  *handle = record->handle;
-  return record->queue;
+  return WindowAccess::with<std::shared_ptr<MessageQueue>>(
+      window, nullptr, [&](const WindowTable::Lock&, WindowRecord& record) {
+        *handle = record.handle;
+        return record.queue;
+      });
 }
 
 MSG messageOf(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

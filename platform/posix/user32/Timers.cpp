@@ -1,23 +1,17 @@
 // SetTimer and KillTimer: timers live in the queue of the thread that owns
 // the window (or that set a thread timer), and are only set from that thread.
 #include "platform/posix/user32/ThreadQueues.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
 
 bool ownedHere(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return false;
-  }
-  if (record->threadId != GetCurrentThreadId()) {
+  return WindowAccess::checked(window, false, [](const WindowTable::Lock&, WindowRecord& record) {
+    if (record.threadId == GetCurrentThreadId()) return true;
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
-  }
-  return true;
+  });
 }
 
 }  // namespace

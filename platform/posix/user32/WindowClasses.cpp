@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "platform/posix/user32/ClassTable.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 using win32posix::ClassTable;
 
@@ -29,7 +29,7 @@ ATOM WINAPI RegisterClassA(const WNDCLASSA* windowClass) {
 
 // Returns the class atom, as Windows does.
 BOOL WINAPI GetClassInfoExA(HINSTANCE instance, LPCSTR className, LPWNDCLASSEXA windowClass) {
-  std::shared_ptr<win32posix::WindowClass> found = ClassTable::instance().find(className, instance);
+  std::shared_ptr<win32posix::ClassRecord> found = ClassTable::instance().find(className, instance);
   if (found == nullptr || windowClass == nullptr) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return FALSE;
@@ -54,15 +54,12 @@ BOOL WINAPI UnregisterClassA(LPCSTR className, HINSTANCE instance) {
 
 int WINAPI GetClassNameA(HWND window, LPSTR className, int maxCount) {
   if (className == nullptr || maxCount <= 0) return 0;
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return 0;
-  }
-  const std::string& name = record->windowClass->name;
-  size_t count = std::min(name.size(), static_cast<size_t>(maxCount) - 1);
-  std::memcpy(className, name.data(), count);
-  className[count] = '\0';
-  return static_cast<int>(count);
+  using win32posix::WindowTable;
+  return win32posix::WindowAccess::checked(window, 0, [&](const WindowTable::Lock&, win32posix::WindowRecord& record) {
+    const std::string& name = record.windowClass->name;
+    size_t count = std::min(name.size(), static_cast<size_t>(maxCount) - 1);
+    std::memcpy(className, name.data(), count);
+    className[count] = '\0';
+    return static_cast<int>(count);
+  });
 }

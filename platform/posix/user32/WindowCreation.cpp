@@ -10,7 +10,7 @@
 #include "platform/posix/user32/ThreadQueues.h"
 #include "platform/posix/user32/WindowDestruction.h"
 #include "platform/posix/user32/WindowPlacement.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -96,7 +96,7 @@ DWORD adjustedExStyle(DWORD style, DWORD exStyle) {
   return framed ? (exStyle | WS_EX_WINDOWEDGE) : (exStyle & ~static_cast<DWORD>(WS_EX_WINDOWEDGE));
 }
 
-HWND enter(const std::shared_ptr<WindowClass>& windowClass, const CREATESTRUCTA& cs, DWORD style,
+HWND enter(const std::shared_ptr<ClassRecord>& windowClass, const CREATESTRUCTA& cs, DWORD style,
            const Placement& placement) {
   auto record = std::make_unique<WindowRecord>();
   record->windowClass = windowClass;
@@ -118,11 +118,10 @@ HWND enter(const std::shared_ptr<WindowClass>& windowClass, const CREATESTRUCTA&
 }
 
 void setRects(HWND window, const RECT& windowRect, const RECT& clientRect) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, window)) {
-    record->windowRect = windowRect;
-    record->clientRect = clientRect;
-  }
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.windowRect = windowRect;
+    record.clientRect = clientRect;
+  });
 }
 
 MINMAXINFO defaultLimits() {
@@ -172,7 +171,7 @@ bool runCreationMessages(HWND window, CREATESTRUCTA& cs, DWORD style) {
 HWND WINAPI CreateWindowExA(DWORD exStyle, LPCSTR className, LPCSTR windowName, DWORD style, int x, int y,
                             int width, int height, HWND parent, HMENU menu, HINSTANCE instance, LPVOID param) {
   using namespace win32posix;
-  std::shared_ptr<WindowClass> windowClass = ClassTable::instance().find(className, instance);
+  std::shared_ptr<ClassRecord> windowClass = ClassTable::instance().find(className, instance);
   if (windowClass == nullptr) {
     SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
     return nullptr;

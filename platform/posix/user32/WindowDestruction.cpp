@@ -6,7 +6,7 @@
 #include "platform/posix/user32/MessageQueue.h"
 #include "platform/posix/user32/ParentNotification.h"
 #include "platform/posix/user32/WindowPlacement.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -23,9 +23,9 @@ void discard(const WindowTable::Lock& lock, HWND window) {
 }
 
 std::vector<HWND> childrenOf(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  return record != nullptr ? record->children : std::vector<HWND>();
+  return WindowAccess::with(window, std::vector<HWND>(), [](const WindowTable::Lock&, WindowRecord& record) {
+    return record.children;
+  });
 }
 
 // WM_NCDESTROY goes to the children before their parent; each window is
@@ -41,28 +41,22 @@ void finish(HWND window) {
 enum class Check { ok, alreadyDestroying, failed };
 
 Check checkDestroyable(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return Check::failed;
-  }
-  if (WindowTable::isRoot(window) || record->threadId != GetCurrentThreadId()) {
-    SetLastError(ERROR_ACCESS_DENIED);
-    return Check::failed;
-  }
-  return record->destroying ? Check::alreadyDestroying : Check::ok;
+  return WindowAccess::checked(window, Check::failed, [&](const WindowTable::Lock&, WindowRecord& record) {
+    if (WindowTable::isRoot(window) || record.threadId != GetCurrentThreadId()) {
+      SetLastError(ERROR_ACCESS_DENIED);
+      return Check::failed;
+    }
+    return record.destroying ? Check::alreadyDestroying : Check::ok;
+  });
 }
 
 void hide(HWND window) {
-  bool child, visible;
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr) return;
-    child = record->isChild();
-    visible = record->isVisible();
-  }
+  bool child = false, visible = false;
+  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    child = record.isChild();
+    visible = record.isVisible();
+  });
+  if (!found) return;
   if (child) {
     WindowPlacement::show(window, SW_HIDE, false);
   } else if (visible) {

@@ -2,20 +2,20 @@
 // first; WM_ENABLE follows only when the state changes. A window that loses
 // its enabled state also loses the focus.
 #include "platform/posix/user32/Activation.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
 
 // Sets the state and returns whether the window was disabled before.
 bool exchangeDisabled(HWND window, bool disabled, bool* found) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  *found = record != nullptr;
-  if (record == nullptr) return false;
-  bool was = !record->isEnabled();
-  record->style = disabled ? (record->style | WS_DISABLED) : (record->style & ~static_cast<DWORD>(WS_DISABLED));
-  return was;
+  *found = false;
+  return WindowAccess::with(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    *found = true;
+    bool was = !record.isEnabled();
+    record.style = disabled ? (record.style | WS_DISABLED) : (record.style & ~static_cast<DWORD>(WS_DISABLED));
+    return was;
+  });
 }
 
 }  // namespace
@@ -41,7 +41,8 @@ BOOL WINAPI EnableWindow(HWND window, BOOL enable) {
 }
 
 BOOL WINAPI IsWindowEnabled(HWND window) {
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, window);
-  return record != nullptr && record->isEnabled() ? TRUE : FALSE;
+  using win32posix::WindowTable;
+  return win32posix::WindowAccess::with(window, FALSE, [](const WindowTable::Lock&, win32posix::WindowRecord& record) {
+    return record.isEnabled() ? TRUE : FALSE;
+  });
 }

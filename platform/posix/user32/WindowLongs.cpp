@@ -4,7 +4,7 @@
 // extra window bytes.
 #include <cstring>
 
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -17,31 +17,22 @@ bool extraRange(const WindowRecord& record, int index, size_t size) {
   return index >= 0 && static_cast<size_t>(index) + size <= record.extraBytes.size();
 }
 
-// Reads a field; false (with the last error set) when the window or the index is wrong.
-// The window's record, and for a non-negative index the extra bytes it names;
-// null (with the last error set) when the window or the index is wrong.
-WindowRecord* fieldOwner(const WindowTable::Lock& lock, HWND window, int index, size_t size,
-                         unsigned char** extra) {
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
+// For a non-negative index, the extra bytes it names; false (with the last
+// error set) when they lie outside the window's.
+bool extraField(WindowRecord& record, int index, size_t size, unsigned char** extra) {
+  if (index < 0) return true;
+  if (!extraRange(record, index, size)) {
+    SetLastError(ERROR_INVALID_INDEX);
+    return false;
   }
-  if (index >= 0) {
-    if (!extraRange(*record, index, size)) {
-      SetLastError(ERROR_INVALID_INDEX);
-      return nullptr;
-    }
-    *extra = &record->extraBytes[static_cast<size_t>(index)];
-  }
-  return record;
+  *extra = &record.extraBytes[static_cast<size_t>(index)];
+  return true;
 }
 
-bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
-  WindowTable::Lock lock;
+// Reads a field; false (with the last error set) when the index is wrong.
+bool readFrom(WindowRecord& record, int index, size_t size, LONG_PTR* value) {
   unsigned char* extra = nullptr;
-  WindowRecord* record = fieldOwner(lock, window, index, size, &extra);
-  if (record == nullptr) return false;
+  if (!extraField(record, index, size, &extra)) return false;
   if (extra != nullptr) {
     if (size == sizeof(LONG)) {
       LONG small;
@@ -54,25 +45,25 @@ bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
   }
   switch (index) {
     case GWL_STYLE:
-      *value = static_cast<LONG>(record->style);
+      *value = static_cast<LONG>(record.style);
       return true;
     case GWL_EXSTYLE:
-      *value = static_cast<LONG>(record->exStyle);
+      *value = static_cast<LONG>(record.exStyle);
       return true;
     case GWLP_ID:
-      *value = record->id;
+      *value = record.id;
       return true;
     case GWLP_WNDPROC:
-      *value = reinterpret_cast<LONG_PTR>(record->procedure);
+      *value = reinterpret_cast<LONG_PTR>(record.procedure);
       return true;
     case GWLP_HINSTANCE:
-      *value = reinterpret_cast<LONG_PTR>(record->instance);
+      *value = reinterpret_cast<LONG_PTR>(record.instance);
       return true;
     case GWLP_HWNDPARENT:
-      *value = reinterpret_cast<LONG_PTR>(record->isChild() ? record->parent : record->owner);
+      *value = reinterpret_cast<LONG_PTR>(record.isChild() ? record.parent : record.owner);
       return true;
     case GWLP_USERDATA:
-      *value = record->userData;
+      *value = record.userData;
       return true;
     default:
       SetLastError(ERROR_INVALID_INDEX);
@@ -80,12 +71,17 @@ bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
   }
 }
 
+// False (with the last error set) when the window or the index is wrong.
+bool readField(HWND window, int index, size_t size, LONG_PTR* value) {
+  return WindowAccess::checked(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    return readFrom(record, index, size, value);
+  });
+}
+
 // Writes a field other than the styles; returns the previous value through `previous`.
-bool writeField(HWND window, int index, size_t size, LONG_PTR value, LONG_PTR* previous) {
-  WindowTable::Lock lock;
+bool writeInto(WindowRecord& record, int index, size_t size, LONG_PTR value, LONG_PTR* previous) {
   unsigned char* place = nullptr;
-  WindowRecord* record = fieldOwner(lock, window, index, size, &place);
-  if (record == nullptr) return false;
+  if (!extraField(record, index, size, &place)) return false;
   if (place != nullptr) {
     if (size == sizeof(LONG)) {
       LONG small = static_cast<LONG>(value), old;
@@ -100,34 +96,40 @@ bool writeField(HWND window, int index, size_t size, LONG_PTR value, LONG_PTR* p
   }
   switch (index) {
     case GWLP_ID:
-      *previous = record->id;
-      record->id = value;
+      *previous = record.id;
+      record.id = value;
       return true;
     case GWLP_WNDPROC:
-      *previous = reinterpret_cast<LONG_PTR>(record->procedure);
-      record->procedure = reinterpret_cast<WNDPROC>(value);
+      *previous = reinterpret_cast<LONG_PTR>(record.procedure);
+      record.procedure = reinterpret_cast<WNDPROC>(value);
       return true;
     case GWLP_HINSTANCE:
-      *previous = reinterpret_cast<LONG_PTR>(record->instance);
-      record->instance = reinterpret_cast<HINSTANCE>(value);
+      *previous = reinterpret_cast<LONG_PTR>(record.instance);
+      record.instance = reinterpret_cast<HINSTANCE>(value);
       return true;
     case GWLP_HWNDPARENT:
       // For a top-level window this is its owner; children change parent through SetParent.
-      if (record->isChild()) {
+      if (record.isChild()) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return false;
       }
-      *previous = reinterpret_cast<LONG_PTR>(record->owner);
-      record->owner = reinterpret_cast<HWND>(value);
+      *previous = reinterpret_cast<LONG_PTR>(record.owner);
+      record.owner = reinterpret_cast<HWND>(value);
       return true;
     case GWLP_USERDATA:
-      *previous = record->userData;
-      record->userData = value;
+      *previous = record.userData;
+      record.userData = value;
       return true;
     default:
       SetLastError(ERROR_INVALID_INDEX);
       return false;
   }
+}
+
+bool writeField(HWND window, int index, size_t size, LONG_PTR value, LONG_PTR* previous) {
+  return WindowAccess::checked(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    return writeInto(record, index, size, value, previous);
+  });
 }
 
 // A style change is announced with WM_STYLECHANGING, which may amend it, and
@@ -137,15 +139,11 @@ LONG_PTR writeStyle(HWND window, int index, LONG value) {
   if (!readField(window, index, sizeof(LONG), &old)) return 0;
   STYLESTRUCT change{static_cast<DWORD>(old), static_cast<DWORD>(value)};
   SendMessageA(window, WM_STYLECHANGING, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return 0;
-    }
-    (index == GWL_STYLE ? record->style : record->exStyle) = change.styleNew;
-  }
+  bool stored = WindowAccess::checked(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    (index == GWL_STYLE ? record.style : record.exStyle) = change.styleNew;
+    return true;
+  });
+  if (!stored) return 0;
   SendMessageA(window, WM_STYLECHANGED, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&change));
   return old;
 }

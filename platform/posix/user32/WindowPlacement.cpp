@@ -1,7 +1,7 @@
 #include "platform/posix/user32/WindowPlacement.h"
 
 #include "platform/posix/user32/Activation.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -20,11 +20,9 @@ struct Geometry {
 };
 
 bool geometryOf(HWND window, Geometry* geometry) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return false;
-  *geometry = Geometry{record->windowRect, record->clientRect, record->isChild()};
-  return true;
+  return WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    *geometry = Geometry{record.windowRect, record.clientRect, record.isChild()};
+  });
 }
 
 // The client area keeps its margins inside the window until WM_NCCALCSIZE says otherwise.
@@ -35,15 +33,13 @@ RECT shiftedClient(const Geometry& old, const RECT& window) {
 }
 
 bool apply(HWND window, const WINDOWPOS& position, const RECT& windowRect, const RECT& clientRect) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return false;
-  record->windowRect = windowRect;
-  record->clientRect = clientRect;
-  if ((position.flags & SWP_NOZORDER) == 0) WindowTable::placeInZOrder(lock, window, position.hwndInsertAfter);
-  if ((position.flags & SWP_SHOWWINDOW) != 0) record->style |= WS_VISIBLE;
-  if ((position.flags & SWP_HIDEWINDOW) != 0) record->style &= ~static_cast<DWORD>(WS_VISIBLE);
-  return true;
+  return WindowAccess::with(window, [&](const WindowTable::Lock& lock, WindowRecord& record) {
+    record.windowRect = windowRect;
+    record.clientRect = clientRect;
+    if ((position.flags & SWP_NOZORDER) == 0) WindowTable::placeInZOrder(lock, window, position.hwndInsertAfter);
+    if ((position.flags & SWP_SHOWWINDOW) != 0) record.style |= WS_VISIBLE;
+    if ((position.flags & SWP_HIDEWINDOW) != 0) record.style &= ~static_cast<DWORD>(WS_VISIBLE);
+  });
 }
 
 bool isVisibleOnScreen(HWND window) { return IsWindowVisible(window) != FALSE; }
@@ -90,19 +86,17 @@ BOOL WindowPlacement::setPosition(HWND window, HWND insertAfter, int x, int y, i
 }
 
 BOOL WindowPlacement::show(HWND window, int command, bool passActivation) {
-  bool wasVisible, child, sizePending;
-  HWND parent;
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr || WindowTable::isRoot(window)) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    wasVisible = record->isVisible();
-    child = record->isChild();
-    parent = record->parent;
-    sizePending = record->sizePending;
+  bool wasVisible = false, child = false, sizePending = false;
+  HWND parent = nullptr;
+  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    wasVisible = record.isVisible();
+    child = record.isChild();
+    parent = record.parent;
+    sizePending = record.sizePending;
+  });
+  if (!found || WindowTable::isRoot(window)) {
+    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+    return FALSE;
   }
   bool showing = command != SW_HIDE;
   bool activates = showing && !child && command != SW_SHOWNA && command != SW_SHOWNOACTIVATE &&
@@ -114,10 +108,9 @@ BOOL WindowPlacement::show(HWND window, int command, bool passActivation) {
   SendMessageA(window, WM_SHOWWINDOW, showing ? TRUE : FALSE, 0);
   if (child && !isVisibleOnScreen(parent)) {
     // Nothing on screen changes: only the style says what happens once the parent shows.
-    WindowTable::Lock lock;
-    if (WindowRecord* record = WindowTable::find(lock, window)) {
-      record->style = showing ? (record->style | WS_VISIBLE) : (record->style & ~static_cast<DWORD>(WS_VISIBLE));
-    }
+    WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+      record.style = showing ? (record.style | WS_VISIBLE) : (record.style & ~static_cast<DWORD>(WS_VISIBLE));
+    });
   } else {
     UINT flags = SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | (showing ? SWP_SHOWWINDOW : SWP_HIDEWINDOW) |
                  (activates ? 0u : static_cast<UINT>(SWP_NOACTIVATE));
@@ -125,25 +118,20 @@ BOOL WindowPlacement::show(HWND window, int command, bool passActivation) {
   }
   if (!showing && child && Activation::focusWithin(window)) Activation::setFocus(parent);
   if (showing && sizePending) {
-    {
-      WindowTable::Lock lock;
-      if (WindowRecord* record = WindowTable::find(lock, window)) record->sizePending = false;
-    }
+    WindowAccess::with(window, [](const WindowTable::Lock&, WindowRecord& record) { record.sizePending = false; });
     sendSizeAndMove(window);
   }
   return wasVisible ? TRUE : FALSE;
 }
 
 void WindowPlacement::sendSizeAndMove(HWND window) {
-  RECT client;
-  DWORD style;
-  {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    if (record == nullptr) return;
-    client = record->clientRect;
-    style = record->style;
-  }
+  RECT client{};
+  DWORD style = 0;
+  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    client = record.clientRect;
+    style = record.style;
+  });
+  if (!found) return;
   WPARAM kind = (style & WS_MAXIMIZE) != 0 ? SIZE_MAXIMIZED : ((style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED);
   SendMessageA(window, WM_SIZE, kind, MAKELPARAM(widthOf(client), heightOf(client)));
   SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
@@ -163,7 +151,10 @@ POINT WindowPlacement::clientOrigin(HWND window) {
 
 }  // namespace win32posix
 
+using win32posix::WindowAccess;
 using win32posix::WindowPlacement;
+using win32posix::WindowRecord;
+using win32posix::WindowTable;
 
 BOOL WINAPI ShowWindow(HWND window, int command) { return WindowPlacement::show(window, command, true); }
 
@@ -177,14 +168,13 @@ BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL re
 }
 
 BOOL WINAPI IsWindowVisible(HWND window) {
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, window);
-  if (record == nullptr) return FALSE;
-  for (; record != nullptr; record = win32posix::WindowTable::find(lock, record->parent)) {
-    if (!record->isVisible()) return FALSE;
-    if (win32posix::WindowTable::isRoot(record->handle)) break;
-  }
-  return TRUE;
+  return WindowAccess::with(window, FALSE, [](const WindowTable::Lock& lock, WindowRecord& start) {
+    for (WindowRecord* record = &start; record != nullptr; record = WindowTable::find(lock, record->parent)) {
+      if (!record->isVisible()) return FALSE;
+      if (WindowTable::isRoot(record->handle)) break;
+    }
+    return TRUE;
+  });
 }
 
 BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
@@ -192,18 +182,15 @@ BOOL WINAPI GetWindowRect(HWND window, LPRECT rect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  RECT own;
-  HWND parent;
-  {
-    win32posix::WindowTable::Lock lock;
-    win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, window);
-    if (record == nullptr) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return FALSE;
-    }
-    own = record->windowRect;
-    parent = win32posix::WindowTable::isRoot(window) ? nullptr : record->parent;
-  }
+  RECT own{};
+  HWND parent = nullptr;
+  bool found = WindowAccess::checked(window, false, [&](const WindowTable::Lock&, WindowRecord& record) {
+    own = record.windowRect;
+    parent = WindowTable::isRoot(window) ? nullptr : record.parent;
+    return true;
+  });
+  if (!found) return FALSE;
+  // The parent's origin is looked up after the lock is released: it takes the lock itself.
   POINT origin = parent != nullptr ? WindowPlacement::clientOrigin(parent) : POINT{0, 0};
   *rect = RECT{own.left + origin.x, own.top + origin.y, own.right + origin.x, own.bottom + origin.y};
   return TRUE;
@@ -214,13 +201,9 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect) {
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  win32posix::WindowTable::Lock lock;
-  win32posix::WindowRecord* record = win32posix::WindowTable::find(lock, window);
-  if (record == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return FALSE;
-  }
-  *rect = RECT{0, 0, record->clientRect.right - record->clientRect.left,
-               record->clientRect.bottom - record->clientRect.top};
-  return TRUE;
+  return WindowAccess::checked(window, FALSE, [&](const WindowTable::Lock&, WindowRecord& record) {
+    *rect = RECT{0, 0, record.clientRect.right - record.clientRect.left,
+                 record.clientRect.bottom - record.clientRect.top};
+    return TRUE;
+  });
 }

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/posix/user32/ClassRecord.h"
 #include "platform/posix/user32/DialogState.h"
-#include "platform/posix/user32/WindowClass.h"
 #include "platform/win32.h"
 
 namespace win32posix {
@@ -18,7 +18,7 @@ class MessageQueue;
 
 struct WindowRecord {
   HWND handle = nullptr;
-  std::shared_ptr<WindowClass> windowClass;
+  std::shared_ptr<ClassRecord> windowClass;
   WNDPROC procedure = nullptr;
   HINSTANCE instance = nullptr;
   DWORD style = 0;

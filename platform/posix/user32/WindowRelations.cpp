@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -41,76 +41,74 @@ bool classMatches(const WindowRecord& record, LPCSTR className) {
 }  // namespace
 }  // namespace win32posix
 
+using win32posix::WindowAccess;
 using win32posix::WindowRecord;
 using win32posix::WindowTable;
 
-BOOL WINAPI IsWindow(HWND window) {
-  WindowTable::Lock lock;
-  return WindowTable::find(lock, window) != nullptr ? TRUE : FALSE;
-}
+BOOL WINAPI IsWindow(HWND window) { return WindowAccess::exists(window) ? TRUE : FALSE; }
 
 HWND WINAPI GetDesktopWindow() { return WindowTable::desktop(); }
 
 // A child's parent, or the owner of a popup; null for other top-level windows.
 HWND WINAPI GetParent(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, window);
-  if (record == nullptr || WindowTable::isRoot(window)) return nullptr;
-  if (record->isChild()) return record->parent;
-  return (record->style & WS_POPUP) != 0 ? record->owner : nullptr;
+  return WindowAccess::checked<HWND>(window, nullptr, [&](const WindowTable::Lock&, WindowRecord& record) -> HWND {
+    if (WindowTable::isRoot(window)) return nullptr;
+    if (record.isChild()) return record.parent;
+    return (record.style & WS_POPUP) != 0 ? record.owner : nullptr;
+  });
 }
 
 HWND WINAPI GetAncestor(HWND window, UINT relation) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, window);
-  if (record == nullptr || WindowTable::isRoot(window)) return nullptr;
-  if (relation == GA_PARENT) return record->parent;
-  while (record->isChild()) {
-    WindowRecord* parent = WindowTable::find(lock, record->parent);
-    if (parent == nullptr || WindowTable::isRoot(parent->handle)) break;
-    record = parent;
-  }
-  if (relation == GA_ROOTOWNER) {
-    while (WindowRecord* owner = WindowTable::find(lock, record->owner)) record = owner;
-  }
-  return record->handle;
+  return WindowAccess::checked<HWND>(window, nullptr, [&](const WindowTable::Lock& lock, WindowRecord& start) -> HWND {
+    if (WindowTable::isRoot(window)) return nullptr;
+    if (relation == GA_PARENT) return start.parent;
+    WindowRecord* record = &start;
+    while (record->isChild()) {
+      WindowRecord* parent = WindowTable::find(lock, record->parent);
+      if (parent == nullptr || WindowTable::isRoot(parent->handle)) break;
+      record = parent;
+    }
+    if (relation == GA_ROOTOWNER) {
+      while (WindowRecord* owner = WindowTable::find(lock, record->owner)) record = owner;
+    }
+    return record->handle;
+  });
 }
 
 HWND WINAPI SetParent(HWND child, HWND newParent) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, child);
-  if (record == nullptr || WindowTable::isRoot(child)) return nullptr;
-  HWND target = newParent != nullptr ? newParent : WindowTable::desktop();
-  if (newParent == HWND_MESSAGE) target = WindowTable::messageRoot();
-  if (win32posix::findOrFail(lock, target) == nullptr) return nullptr;
-  // A window cannot become its own descendant.
-  std::vector<HWND> tree = WindowTable::subtree(lock, child);
-  if (std::find(tree.begin(), tree.end(), target) != tree.end()) {
-    SetLastError(ERROR_INVALID_PARAMETER);
-    return nullptr;
-  }
-  HWND previous = record->parent;
-  WindowTable::reparent(lock, child, target);
-  return previous;
+  return WindowAccess::checked<HWND>(child, nullptr, [&](const WindowTable::Lock& lock, WindowRecord& record) -> HWND {
+    if (WindowTable::isRoot(child)) return nullptr;
+    HWND target = newParent != nullptr ? newParent : WindowTable::desktop();
+    if (newParent == HWND_MESSAGE) target = WindowTable::messageRoot();
+    if (win32posix::findOrFail(lock, target) == nullptr) return nullptr;
+    // A window cannot become its own descendant.
+    std::vector<HWND> tree = WindowTable::subtree(lock, child);
+    if (std::find(tree.begin(), tree.end(), target) != tree.end()) {
+      SetLastError(ERROR_INVALID_PARAMETER);
+      return nullptr;
+    }
+    HWND previous = record.parent;
+    WindowTable::reparent(lock, child, target);
+    return previous;
+  });
 }
 
 HWND WINAPI GetWindow(HWND window, UINT relation) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, window);
-  if (record == nullptr) return nullptr;
-  switch (relation) {
-    case GW_CHILD:
-      return record->children.empty() ? nullptr : record->children.front();
-    case GW_OWNER:
-      return record->isChild() ? nullptr : record->owner;
-    case GW_HWNDFIRST:
-    case GW_HWNDLAST:
-    case GW_HWNDNEXT:
-    case GW_HWNDPREV:
-      return win32posix::sibling(lock, *record, relation);
-    default:
-      return nullptr;
-  }
+  return WindowAccess::checked<HWND>(window, nullptr, [&](const WindowTable::Lock& lock, WindowRecord& record) -> HWND {
+    switch (relation) {
+      case GW_CHILD:
+        return record.children.empty() ? nullptr : record.children.front();
+      case GW_OWNER:
+        return record.isChild() ? nullptr : record.owner;
+      case GW_HWNDFIRST:
+      case GW_HWNDLAST:
+      case GW_HWNDNEXT:
+      case GW_HWNDPREV:
+        return win32posix::sibling(lock, record, relation);
+      default:
+        return nullptr;
+    }
+  });
 }
 
 BOOL WINAPI IsChild(HWND parent, HWND window) {
@@ -124,47 +122,43 @@ BOOL WINAPI IsChild(HWND parent, HWND window) {
 }
 
 HWND WINAPI GetDlgItem(HWND dialog, int id) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, dialog);
-  if (record == nullptr) return nullptr;
-  for (HWND child : record->children) {
-    if (static_cast<int>(WindowTable::find(lock, child)->id) == id) return child;
-  }
-  SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
-  return nullptr;
+  return WindowAccess::checked<HWND>(dialog, nullptr, [&](const WindowTable::Lock& lock, WindowRecord& record) -> HWND {
+    for (HWND child : record.children) {
+      if (static_cast<int>(WindowTable::find(lock, child)->id) == id) return child;
+    }
+    SetLastError(ERROR_CONTROL_ID_NOT_FOUND);
+    return nullptr;
+  });
 }
 
 int WINAPI GetDlgCtrlID(HWND window) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, window);
-  return record != nullptr ? static_cast<int>(record->id) : 0;
+  return WindowAccess::checked(window, 0, [](const WindowTable::Lock&, WindowRecord& record) {
+    return static_cast<int>(record.id);
+  });
 }
 
 // Top-level windows only, in z-order; both names compare without regard to case.
 HWND WINAPI FindWindowExA(HWND parent, HWND childAfter, LPCSTR className, LPCSTR windowName) {
-  WindowTable::Lock lock;
-  WindowRecord* container = WindowTable::find(lock, parent != nullptr ? parent : WindowTable::desktop());
-  if (container == nullptr) {
-    SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-    return nullptr;
-  }
-  // The search starts after childAfter, which must be a direct child.
-  auto from = container->children.begin();
-  if (childAfter != nullptr) {
-    from = std::find(container->children.begin(), container->children.end(), childAfter);
-    if (from == container->children.end()) {
-      SetLastError(ERROR_INVALID_WINDOW_HANDLE);
-      return nullptr;
+  auto search = [&](const WindowTable::Lock& lock, WindowRecord& container) -> HWND {
+    // The search starts after childAfter, which must be a direct child.
+    auto from = container.children.begin();
+    if (childAfter != nullptr) {
+      from = std::find(container.children.begin(), container.children.end(), childAfter);
+      if (from == container.children.end()) {
+        SetLastError(ERROR_INVALID_WINDOW_HANDLE);
+        return nullptr;
+      }
+      ++from;
     }
-    ++from;
-  }
-  for (auto it = from; it != container->children.end(); ++it) {
-    WindowRecord* record = WindowTable::find(lock, *it);
-    if (record == nullptr || !win32posix::classMatches(*record, className)) continue;
-    if (windowName == nullptr || strcasecmp(record->text.c_str(), windowName) == 0) return *it;
-  }
-  SetLastError(ERROR_FILE_NOT_FOUND);
-  return nullptr;
+    for (auto it = from; it != container.children.end(); ++it) {
+      WindowRecord* record = WindowTable::find(lock, *it);
+      if (record == nullptr || !win32posix::classMatches(*record, className)) continue;
+      if (windowName == nullptr || strcasecmp(record->text.c_str(), windowName) == 0) return *it;
+    }
+    SetLastError(ERROR_FILE_NOT_FOUND);
+    return nullptr;
+  };
+  return WindowAccess::checked<HWND>(parent != nullptr ? parent : WindowTable::desktop(), nullptr, search);
 }
 
 HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
@@ -172,9 +166,8 @@ HWND WINAPI FindWindowA(LPCSTR className, LPCSTR windowName) {
 }
 
 DWORD WINAPI GetWindowThreadProcessId(HWND window, LPDWORD processId) {
-  WindowTable::Lock lock;
-  WindowRecord* record = win32posix::findOrFail(lock, window);
-  if (record == nullptr) return 0;
-  if (processId != nullptr) *processId = static_cast<DWORD>(getpid());
-  return record->threadId;
+  return WindowAccess::checked<DWORD>(window, 0, [&](const WindowTable::Lock&, WindowRecord& record) {
+    if (processId != nullptr) *processId = static_cast<DWORD>(getpid());
+    return record.threadId;
+  });
 }

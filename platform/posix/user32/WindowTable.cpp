@@ -92,7 +92,7 @@ HWND WindowTable::add(const Lock& lock, std::unique_ptr<WindowRecord> record) {
   WindowTable& table = instance();
   HWND parent = record->parent;
   bool child = record->isChild();
-  std::shared_ptr<WindowClass> windowClass = record->windowClass;
+  std::shared_ptr<ClassRecord> windowClass = record->windowClass;
   HWND window = table.allocate(std::move(record));
   if (window == nullptr) return nullptr;
   windowClass->windowCount.fetch_add(1);

@@ -29,72 +29,46 @@ DialogTemplateBuilder& DialogTemplateBuilder::control(WORD classOrdinal, const s
   return *this;
 }
 
-void DialogTemplateBuilder::dword(DWORD value) {
-  words.push_back(LOWORD(value));
-  words.push_back(HIWORD(value));
-}
+namespace {
+
+using Format = templates::DialogTemplateFormat;
 
 // The tests' texts are ASCII, which is its own UTF-16.
-void DialogTemplateBuilder::string(const std::string& text) {
-  for (char c : text) words.push_back(static_cast<WORD>(static_cast<unsigned char>(c)));
-  words.push_back(0);
+std::u16string unitsOf(const std::string& text) {
+  std::u16string units;
+  for (char c : text) units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
+  return units;
 }
 
-void DialogTemplateBuilder::align() {
-  if (words.size() % 2 != 0) words.push_back(0);
-}
+}  // namespace
 
 LPCDLGTEMPLATEA DialogTemplateBuilder::get() {
-  bool ex = form == Form::extended;
-  words.clear();
-  if (ex) {
-    words.push_back(1);
-    words.push_back(0xFFFF);
-    dword(0);  // help id
-    dword(extended);
-    dword(style);
-  } else {
-    dword(style);
-    dword(extended);
-  }
-  words.push_back(static_cast<WORD>(items.size()));
-  for (short value : {x, y, cx, cy}) words.push_back(static_cast<WORD>(value));
-  words.push_back(0);  // no menu
-  words.push_back(0);  // the dialog class
-  string(caption);
-  if ((style & DS_SETFONT) != 0) {
-    words.push_back(8);
-    if (ex) {
-      words.push_back(400);
-      words.push_back(0x0100);  // not italic, DEFAULT_CHARSET
-    }
-    string("MS Shell Dlg");
-  }
+  Format::Contents t;
+  t.form = form == Form::extended ? Format::Form::extended : Format::Form::plain;
+  t.exStyle = extended;
+  t.style = style;
+  t.x = x;
+  t.y = y;
+  t.cx = cx;
+  t.cy = cy;
+  t.caption = unitsOf(caption);
+  t.font.pointSize = 8;
+  t.font.weight = 400;
+  t.font.charset = 1;  // DEFAULT_CHARSET
+  t.font.face = unitsOf("MS Shell Dlg");
   for (const Item& item : items) {
-    align();
-    if (ex) {
-      dword(0);
-      dword(0);
-      dword(item.style | WS_CHILD | WS_VISIBLE);
-    } else {
-      dword(item.style | WS_CHILD | WS_VISIBLE);
-      dword(0);
-    }
-    for (short value : {item.x, item.y, item.cx, item.cy}) words.push_back(static_cast<WORD>(value));
-    if (ex) {
-      dword(static_cast<DWORD>(item.id));
-    } else {
-      words.push_back(static_cast<WORD>(item.id));
-    }
-    if (item.className.empty()) {
-      words.push_back(0xFFFF);
-      words.push_back(item.classOrdinal);
-    } else {
-      string(item.className);
-    }
-    string(item.text);
-    words.push_back(0);  // no creation data
+    Format::Item written;
+    written.style = item.style | WS_CHILD | WS_VISIBLE;
+    written.x = item.x;
+    written.y = item.y;
+    written.cx = item.cx;
+    written.cy = item.cy;
+    written.id = static_cast<DWORD>(item.id);
+    written.windowClass = item.className.empty() ? Format::Name::ofOrdinal(item.classOrdinal)
+                                                 : Format::Name::ofText(unitsOf(item.className));
+    written.text = Format::Name::ofText(unitsOf(item.text));
+    t.items.push_back(std::move(written));
   }
-  align();
-  return reinterpret_cast<LPCDLGTEMPLATEA>(words.data());
+  bytes = Format::encode(t);
+  return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data());
 }

@@ -1,11 +1,13 @@
 // Builds dialog templates in memory, in the extended form (DLGTEMPLATEEX, as
 // resource compilers write DIALOGEX) or the plain DLGTEMPLATE, so that a test
-// can run a dialog of its own making through DialogBoxIndirectParamA.
+// can run a dialog of its own making through DialogBoxIndirectParamA. The
+// layout is platform/templates/DialogTemplateFormat.h.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "platform/templates/DialogTemplateFormat.h"
 #include "platform/win32.h"
 
 class DialogTemplateBuilder {
@@ -36,15 +38,11 @@ class DialogTemplateBuilder {
     short x, y, cx, cy;
   };
 
-  void dword(DWORD value);
-  void string(const std::string& text);
-  void align();
-
   Form form;
   DWORD style;
   DWORD extended = 0;
   short x = 0, y = 0, cx, cy;
   std::string caption;
   std::vector<Item> items;
-  std::vector<WORD> words;
+  std::vector<uint8_t> bytes;
 };

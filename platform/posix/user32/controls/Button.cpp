@@ -161,10 +161,9 @@ LRESULT getState(HWND window) {
 
 // The dialog manager moves the default between push buttons with this.
 void setStyle(HWND window, WPARAM style) {
-  WindowTable::Lock lock;
-  if (WindowRecord* record = WindowTable::find(lock, window)) {
-    record->style = (record->style & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(style) & BS_TYPEMASK);
-  }
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    record.style = (record.style & ~static_cast<DWORD>(BS_TYPEMASK)) | (static_cast<DWORD>(style) & BS_TYPEMASK);
+  });
 }
 
 bool isSpace(WPARAM key) { return key == VK_SPACE; }

@@ -24,20 +24,20 @@ ControlState* ControlState::stateOf(const WindowTable::Lock&, const WindowRecord
 }
 
 void ControlState::attach(HWND window, std::unique_ptr<ControlState> state) {
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr || !hasSlot(*record)) return;
-  delete readSlot(*record);  // a second WM_NCCREATE replaces the state rather than leak it
-  writeSlot(*record, state.release());
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    if (!hasSlot(record)) return;
+    delete readSlot(record);  // a second WM_NCCREATE replaces the state rather than leak it
+    writeSlot(record, state.release());
+  });
 }
 
 void ControlState::detach(HWND window) {
   std::unique_ptr<ControlState> state;
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr || !hasSlot(*record)) return;
-  state.reset(readSlot(*record));
-  writeSlot(*record, nullptr);
+  WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    if (!hasSlot(record)) return;
+    state.reset(readSlot(record));
+    writeSlot(record, nullptr);
+  });
 }
 
 }  // namespace win32posix

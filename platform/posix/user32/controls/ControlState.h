@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/WindowAccess.h"
 
 namespace win32posix {
 
@@ -41,10 +41,10 @@ struct ControlState {
   // gone or is not a control of that kind.
   template <typename State, typename Result, typename Body>
   static Result access(HWND window, Result fallback, Body body) {
-    WindowTable::Lock lock;
-    WindowRecord* record = WindowTable::find(lock, window);
-    State* state = record != nullptr ? of<State>(lock, *record) : nullptr;
-    return state != nullptr ? body(*state, *record) : fallback;
+    return WindowAccess::with(window, fallback, [&](const WindowTable::Lock& lock, WindowRecord& record) -> Result {
+      State* state = of<State>(lock, record);
+      return state != nullptr ? body(*state, record) : fallback;
+    });
   }
 
   // The extra window bytes a standard control class asks for.

@@ -12,7 +12,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/TempTree.h"
-#include "tests/tool/ProgramState.h"
+#include "tests/app/ProgramState.h"
 
 namespace {
 

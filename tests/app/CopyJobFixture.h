@@ -10,8 +10,8 @@
 
 #include "app/CopyApp.h"
 #include "tests/support/TempTree.h"
-#include "tests/tool/ProgramState.h"
-#include "tests/tool/RecordingProgressDialog.h"
+#include "tests/app/ProgramState.h"
+#include "tests/app/RecordingProgressDialog.h"
 
 class CopyJobFixture : public ::testing::Test {
  protected:

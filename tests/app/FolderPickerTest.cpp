@@ -14,7 +14,7 @@
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
 #include "tests/support/TempTree.h"
-#include "tests/tool/ProgramState.h"
+#include "tests/app/ProgramState.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "app/MainDialog.h"
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 

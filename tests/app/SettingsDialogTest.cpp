@@ -13,7 +13,7 @@
 #include "tests/support/DialogDriver.h"
 #include "tests/support/MessageBoxView.h"
 #include "tests/support/TempTree.h"
-#include "tests/tool/ProgramState.h"
+#include "tests/app/ProgramState.h"
 
 namespace {
 

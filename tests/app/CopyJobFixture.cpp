@@ -1,4 +1,4 @@
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 #include <filesystem>
 #include <fstream>

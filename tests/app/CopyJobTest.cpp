@@ -4,7 +4,7 @@
 
 #include "resources/resource.h"
 #include "tests/support/Wine.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/user32/Utf8.h"
+#include "platform/posix/text/Utf8.h"
 
 namespace win32posix {
 namespace {

@@ -9,7 +9,7 @@
 #include <system_error>
 
 #include "resources/resource.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 

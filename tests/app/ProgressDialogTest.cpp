@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/resource.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 

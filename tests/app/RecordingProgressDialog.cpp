@@ -1,4 +1,4 @@
-#include "tests/tool/RecordingProgressDialog.h"
+#include "tests/app/RecordingProgressDialog.h"
 
 #include <map>
 

@@ -4,7 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "resources/resource.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 

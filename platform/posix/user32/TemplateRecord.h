@@ -1,7 +1,8 @@
 // A dialog template read the way Windows reads one: the extended form
 // (DLGTEMPLATEEX, which resource compilers write for DIALOGEX) or the plain
-// DLGTEMPLATE. Strings in a template are UTF-16; here they are ANSI (UTF-8).
-// A class given as an ordinal becomes the predefined class's name.
+// DLGTEMPLATE, laid out as platform/templates/DialogTemplateFormat.h says.
+// Strings in a template are UTF-16; here they are ANSI (UTF-8). A class
+// given as an ordinal becomes the predefined class's name.
 #pragma once
 
 #include <cstddef>
@@ -12,7 +13,7 @@
 
 namespace win32posix {
 
-struct DialogTemplate {
+struct TemplateRecord {
   // A class, menu or text given either as a string or as a 16-bit ordinal.
   struct Name {
     bool isOrdinal = false;
@@ -54,7 +55,7 @@ struct DialogTemplate {
 
   // Reads the template at `data`; `size` bounds the reading (a template given
   // in memory has no known size). False when the bytes do not form a template.
-  static bool parse(const void* data, size_t size, DialogTemplate* result);
+  static bool parse(const void* data, size_t size, TemplateRecord* result);
   // The name of the predefined class with this ordinal ("Button" for 0x80), or "".
   static std::string predefinedClass(WORD ordinal);
 };

@@ -16,7 +16,7 @@
 #include "tests/support/PosixOnly.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/TempTree.h"
-#include "tests/tool/ProgramState.h"
+#include "tests/app/ProgramState.h"
 
 namespace {
 

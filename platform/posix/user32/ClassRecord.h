@@ -9,7 +9,7 @@
 
 namespace win32posix {
 
-struct WindowClass {
+struct ClassRecord {
   std::string name;
   ATOM atom = 0;
   UINT style = 0;

@@ -1,4 +1,4 @@
-#include "platform/posix/user32/WordWrap.h"
+#include "platform/posix/text/WordWrap.h"
 
 namespace win32posix {
 

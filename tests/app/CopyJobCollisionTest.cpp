@@ -10,7 +10,7 @@
 
 #include "app/TargetNames.h"
 #include "resources/resource.h"
-#include "tests/tool/CopyJobFixture.h"
+#include "tests/app/CopyJobFixture.h"
 
 namespace {
 
