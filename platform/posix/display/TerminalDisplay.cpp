@@ -11,6 +11,7 @@
 #include "platform/posix/display/CursesScreen.h"
 #include "platform/posix/display/InputDecoder.h"
 #include "platform/posix/display/InputDelivery.h"
+#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/display/TerminalRestore.h"
 #include "platform/posix/user32/DisplayChange.h"
 #include "platform/posix/user32/WindowTable.h"
@@ -41,6 +42,7 @@ class Session {
   // make a window: a dialog centred on the screen is then centred on the terminal.
   void begin() {
     {
+      ScreenChanges::Reading reading;
       WindowTable::Lock lock;
       const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
       originalWidth = desktop.right;
@@ -72,7 +74,7 @@ class Session {
     bool resized = measure();
     if (!resized && !tableChanged()) return;
     ScreenSnapshot snapshot = ScreenSnapshot::take();
-    seen = snapshot.changeCount + 1;  // the snapshot's own lock counts once more
+    seen = snapshot.generation;
     shown = CellRenderer::render(snapshot, columns, rows);
     screen.show(shown.grid);
     painted.fetch_add(1);
@@ -98,10 +100,9 @@ class Session {
   }
 
   bool tableChanged() {
-    WindowTable::Lock lock;
-    unsigned long long now = WindowTable::changeCount(lock);
+    unsigned long long now = ScreenChanges::generation();
     bool changed = now != seen;
-    seen = now + 1;
+    seen = now;
     return changed;
   }
 
