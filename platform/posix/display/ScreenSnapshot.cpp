@@ -126,7 +126,6 @@ ScreenSnapshot ScreenSnapshot::take() {
     Copier copier{lock, focus};
     WindowView view = copier.copy(*record, POINT{0, 0}, true);
     view.active = active == record->handle;
-    view.queue = record->queue;
     snapshot.windows.push_back(std::move(view));
   }
   raiseTopmost(snapshot.windows);
