@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
   unsigned long long repaints = 0;
   for (int round = 0; round < rounds; ++round) {
     headlessTimes.push_back(run(updates));
-    if (!win32posix::Display::startTerminal(slave, slave)) {
+    if (!win32posix::Display::start("terminal", slave, slave)) {
       std::fprintf(stderr, "bench_repaint: the terminal display would not start on the pty\n");
       return 1;
     }

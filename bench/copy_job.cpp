@@ -81,7 +81,7 @@ bool runRounds(const fs::path& top, const std::string& source, int files, int ro
   for (int round = 0; round < rounds; ++round) {
     for (bool terminal : {false, true}) {
       fs::path destination = top / ("dst" + std::to_string(round) + (terminal ? "t" : "h"));
-      if (terminal && !win32posix::Display::startTerminal(pty.slave, pty.slave)) {
+      if (terminal && !win32posix::Display::start("terminal", pty.slave, pty.slave)) {
         std::fprintf(stderr, "bench_copy_job: the terminal display would not start on the pty\n");
         return false;
       }

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/terminal/InputDecoder.h"
 
 namespace {
 

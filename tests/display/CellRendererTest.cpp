@@ -3,7 +3,7 @@
 
 #include <thread>
 
-#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/user32/WindowTable.h"
 #include "tests/display/DialogFixture.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/win32.h"
 
 namespace displaytest {

@@ -1,7 +1,7 @@
 // Terminal bytes to key presses, characters and clicks.
 #include <gtest/gtest.h>
 
-#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/terminal/InputDecoder.h"
 #include "platform/win32.h"
 
 using win32posix::InputDecoder;

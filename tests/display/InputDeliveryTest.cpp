@@ -2,8 +2,9 @@
 // and the dialog manager, as a user at the terminal would drive it.
 #include <gtest/gtest.h>
 
-#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/terminal/InputDecoder.h"
 #include "platform/posix/display/InputDelivery.h"
+#include "platform/posix/display/terminal/TerminalClicks.h"
 #include "tests/display/DialogFixture.h"
 
 using win32posix::InputDecoder;
@@ -22,6 +23,18 @@ void type(const DialogFixture& fixture, const std::string& bytes) {
   fixture.pump();
 }
 
+// Clicks as the terminal hands them on: a cell made a point on the screen, then delivered.
+class Mouse {
+ public:
+  void mouse(const InputEvent& event, const win32posix::RenderedScreen& screen) {
+    delivery.pointer(clicks.translate(event, screen));
+  }
+
+ private:
+  win32posix::TerminalClicks clicks;
+  InputDelivery delivery;
+};
+
 struct Cell {
   int column;
   int row;
@@ -36,7 +49,7 @@ Cell cellOf(const win32posix::RenderedScreen& screen, HWND window) {
   return Cell{-1, -1};
 }
 
-void click(InputDelivery& mouse, const win32posix::RenderedScreen& screen, int column, int row) {
+void click(Mouse& mouse, const win32posix::RenderedScreen& screen, int column, int row) {
   InputEvent e;
   e.type = InputEvent::Type::mouse;
   e.column = column;
@@ -100,7 +113,7 @@ TEST(InputDelivery, EnterEscapeAltLetterAndSpaceDriveTheDialog) {
 
 TEST(InputDelivery, AClickGoesToTheControlUnderThePointer) {
   DialogFixture fixture;
-  InputDelivery mouse;
+  Mouse mouse;
   win32posix::RenderedScreen screen = fixture.render();
   Cell box = cellOf(screen, fixture.item(verifyBox));
   ASSERT_GE(box.row, 0);
@@ -117,7 +130,7 @@ TEST(InputDelivery, AClickGoesToTheControlUnderThePointer) {
 
 TEST(InputDelivery, AButtonLeftBeforeItComesUpIsNotClicked) {
   DialogFixture fixture;
-  InputDelivery mouse;
+  Mouse mouse;
   win32posix::RenderedScreen screen = fixture.render();
   Cell ok = cellOf(screen, fixture.item(IDOK));
   InputEvent e;
@@ -136,7 +149,7 @@ TEST(InputDelivery, AButtonLeftBeforeItComesUpIsNotClicked) {
 TEST(InputDelivery, ADisabledControlTakesNoClick) {
   DialogFixture fixture;
   EnableWindow(fixture.item(verifyBox), FALSE);
-  InputDelivery mouse;
+  Mouse mouse;
   win32posix::RenderedScreen screen = fixture.render();
   Cell box = cellOf(screen, fixture.item(verifyBox));
   click(mouse, screen, box.column, box.row);
@@ -146,7 +159,7 @@ TEST(InputDelivery, ADisabledControlTakesNoClick) {
 
 TEST(InputDelivery, AClickOnTheCloseBoxClosesTheWindow) {
   DialogFixture fixture;
-  InputDelivery mouse;
+  Mouse mouse;
   win32posix::RenderedScreen screen = fixture.render();
   int column = columnOf(screen.grid, 0, "[x]");
   ASSERT_GT(column, 0);

@@ -6,7 +6,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/display/ScreenSnapshot.h"
 #include "platform/posix/text/Utf8.h"
 #include "tests/display/DialogFixture.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/display/ScreenSnapshot.h"
 #include "platform/posix/text/Utf8.h"
 #include "resources/resource.h"

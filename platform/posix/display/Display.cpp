@@ -2,49 +2,42 @@
 
 #include <unistd.h>
 
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
-
-#include "platform/posix/display/HeadlessDisplay.h"
-#include "platform/posix/display/TerminalDisplay.h"
 
 namespace win32posix {
 
-Display::Display() : backEnd(std::make_unique<HeadlessDisplay>()) {}
+Display::Display() : row(&DisplayBackEnds::headless()), backEnd(row->start(-1, -1)) {}
 
 Display& Display::instance() {
   static Display* display = new Display;  // never destroyed: the exit handler may use it after static teardown
   return *display;
 }
 
-bool Display::wantsTerminal(const char* setting, bool inputIsTerminal, bool outputIsTerminal) {
-  if (setting != nullptr && std::strcmp(setting, "terminal") == 0) return true;
-  if (setting != nullptr && std::strcmp(setting, "headless") == 0) return false;
-  return inputIsTerminal && outputIsTerminal;
-}
-
 void Display::start() {
-  if (wantsTerminal(std::getenv("KELVANE_DISPLAY"), isatty(STDIN_FILENO) != 0, isatty(STDOUT_FILENO) != 0)) {
-    startTerminal(STDIN_FILENO, STDOUT_FILENO);
-  }
+  const DisplayBackEndRow& chosen = DisplayBackEnds::choose(std::getenv("KELVANE_DISPLAY"), isatty(STDIN_FILENO) != 0,
+                                                            isatty(STDOUT_FILENO) != 0);
+  if (&chosen != &DisplayBackEnds::headless()) start(chosen.name, STDIN_FILENO, STDOUT_FILENO);
 }
 
-bool Display::startTerminal(int input, int output) {
+bool Display::start(const char* name, int input, int output) {
+  const DisplayBackEndRow* wanted = DisplayBackEnds::find(name);
+  if (wanted == nullptr) return false;
   Display& display = instance();
-  std::lock_guard<std::mutex> guard(display.lock);
-  if (std::strcmp(display.backEnd->name(), "terminal") == 0) return true;
-  if (isatty(output) == 0) return false;
-  // The terminal speaks the user's character set; here, before the display
-  // thread exists, as setlocale is not safe while other threads use the locale.
-  std::setlocale(LC_CTYPE, "");
-  auto terminal = std::make_unique<TerminalDisplay>(input, output);
-  if (!terminal->start()) return false;
-  display.backEnd = std::move(terminal);
-  if (!display.stopsAtExit) {
-    display.stopsAtExit = true;
-    std::atexit([] { stop(); });
+  std::unique_ptr<DisplayBackEnd> previous;
+  {
+    std::lock_guard<std::mutex> guard(display.lock);
+    if (display.row == wanted) return true;
+    std::unique_ptr<DisplayBackEnd> started = wanted->start(input, output);
+    if (started == nullptr) return false;
+    previous = std::move(display.backEnd);
+    display.backEnd = std::move(started);
+    display.row = wanted;
+    if (!display.stopsAtExit) {
+      display.stopsAtExit = true;
+      std::atexit([] { stop(); });
+    }
   }
+  previous.reset();  // outside the lock: a back end's thread ends here
   return true;
 }
 
@@ -54,15 +47,16 @@ void Display::stop() {
   {
     std::lock_guard<std::mutex> guard(display.lock);
     previous = std::move(display.backEnd);
-    display.backEnd = std::make_unique<HeadlessDisplay>();
+    display.row = &DisplayBackEnds::headless();
+    display.backEnd = display.row->start(-1, -1);
   }
-  previous.reset();  // outside the lock: a terminal's thread ends here
+  previous.reset();  // outside the lock: a back end's thread ends here
 }
 
 const char* Display::current() {
   Display& display = instance();
   std::lock_guard<std::mutex> guard(display.lock);
-  return display.backEnd->name();
+  return display.row->name;
 }
 
 unsigned long long Display::repaints() {

@@ -3,26 +3,26 @@
 // the one the environment asks for before WinMain, and test executables never
 // do, so they stay headless whatever they run in.
 //
-// KELVANE_DISPLAY=terminal or =headless chooses; without it the terminal is
-// chosen when standard input and standard output are both terminals.
+// KELVANE_DISPLAY names the back end (DisplayBackEnds); without it the
+// terminal is chosen when standard input and standard output are both terminals.
 #pragma once
 
 #include <memory>
 #include <mutex>
 
-#include "platform/posix/display/DisplayBackEnd.h"
+#include "platform/posix/display/DisplayBackEnds.h"
 
 namespace win32posix {
 
 class Display {
  public:
-  static bool wantsTerminal(const char* setting, bool inputIsTerminal, bool outputIsTerminal);
   // Starts the back end the environment asks for.
   static void start();
-  // Shows the windows on the terminal of these descriptors (a benchmark
-  // passes a pseudo-terminal); false, and headless still, when it cannot.
-  static bool startTerminal(int input, int output);
-  // Gives the terminal back, as it was; headless afterwards. Also at exit.
+  // Shows the windows through the named back end on these descriptors (a
+  // benchmark passes a pseudo-terminal); false, and the screen as it was,
+  // when there is none of that name or it cannot start.
+  static bool start(const char* name, int input, int output);
+  // Gives the device back, as it was; headless afterwards. Also at exit.
   static void stop();
   static const char* current();
   static unsigned long long repaints();
@@ -32,6 +32,7 @@ class Display {
   static Display& instance();
 
   std::mutex lock;
+  const DisplayBackEndRow* row;
   std::unique_ptr<DisplayBackEnd> backEnd;
   bool stopsAtExit = false;
 };

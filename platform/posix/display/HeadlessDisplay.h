@@ -8,7 +8,6 @@ namespace win32posix {
 
 class HeadlessDisplay : public DisplayBackEnd {
  public:
-  const char* name() const override { return "headless"; }
   unsigned long long repaints() const override { return 0; }
 };
 

@@ -1,6 +1,7 @@
 #include "platform/posix/display/InputDelivery.h"
 
 #include "platform/posix/display/KeyStrokes.h"
+#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/user32/MessageQueue.h"
 #include "platform/posix/user32/WindowTable.h"
 
@@ -31,6 +32,7 @@ bool alive(const WindowTable::Lock& lock, HWND window) {
 
 // The focus of the top window's thread, else its active window, else the top window itself.
 Target keyboardTarget() {
+  ScreenChanges::Reading reading;
   WindowTable::Lock lock;
   const WindowRecord* top = topWindow(lock);
   if (top == nullptr) return Target{};
@@ -45,9 +47,8 @@ Target keyboardTarget() {
   return target;
 }
 
-LPARAM clientPoint(const DrawnWindow& drawn, int column, int row) {
-  POINT p = drawn.layout.pixelOf(column, row);
-  return MAKELPARAM(static_cast<WORD>(p.x - drawn.clientOrigin.x), static_cast<WORD>(p.y - drawn.clientOrigin.y));
+LPARAM clientPoint(POINT origin, POINT at) {
+  return MAKELPARAM(static_cast<WORD>(at.x - origin.x), static_cast<WORD>(at.y - origin.y));
 }
 
 }  // namespace
@@ -65,18 +66,15 @@ void InputDelivery::key(const InputEvent& event) {
   }
 }
 
-void InputDelivery::mouse(const InputEvent& event, const RenderedScreen& screen) {
-  const CellGrid& grid = screen.grid;
-  const Cell* cell = grid.contains(event.column, event.row) ? &grid.at(event.column, event.row) : nullptr;
-  if (event.pressed) {
+void InputDelivery::pointer(const PointerInput& input) {
+  if (input.pressed) {
     pressed = nullptr;
-    const DrawnWindow* drawn = cell != nullptr ? screen.find(cell->window) : nullptr;
     // A disabled window, or one in a disabled window, takes no clicks.
-    if (drawn == nullptr || !drawn->enabled) return;
-    pressed = drawn->window;
-    pressedAt = *drawn;
-    pressedCloseBox = cell->closeBox;
-    if (!pressedCloseBox) PostMessageA(pressed, WM_LBUTTONDOWN, MK_LBUTTON, clientPoint(*drawn, event.column, event.row));
+    if (input.window == nullptr || !input.enabled) return;
+    pressed = input.window;
+    pressedOrigin = input.clientOrigin;
+    pressedCloseBox = input.closeBox;
+    if (!pressedCloseBox) PostMessageA(pressed, WM_LBUTTONDOWN, MK_LBUTTON, clientPoint(pressedOrigin, input.at));
     return;
   }
   if (pressed == nullptr) return;
@@ -84,10 +82,10 @@ void InputDelivery::mouse(const InputEvent& event, const RenderedScreen& screen)
   pressed = nullptr;
   if (pressedCloseBox) {
     // The close box acts when the button comes up on it, as a button does.
-    if (cell != nullptr && cell->closeBox && cell->window == window) PostMessageA(window, WM_CLOSE, 0, 0);
+    if (input.closeBox && input.window == window) PostMessageA(window, WM_CLOSE, 0, 0);
     return;
   }
-  PostMessageA(window, WM_LBUTTONUP, 0, clientPoint(pressedAt, event.column, event.row));
+  PostMessageA(window, WM_LBUTTONUP, 0, clientPoint(pressedOrigin, input.at));
 }
 
 }  // namespace win32posix

@@ -1,12 +1,12 @@
-// Hands decoded input to the windows, as the system's input queue would:
+// Hands a back end's input to the windows, as the system's input queue would:
 // keys to the focus window of the thread whose window is on top, marked as
 // input so that the thread's key state (GetKeyState) follows them as it reads
-// them; clicks to the control drawn under the pointer, the button's coming up
+// them; clicks to the window drawn under the pointer, the button's coming up
 // to the window it went down on, and a click on a close box as WM_CLOSE.
 #pragma once
 
-#include "platform/posix/display/CellRenderer.h"
 #include "platform/posix/display/InputEvent.h"
+#include "platform/posix/display/PointerInput.h"
 
 namespace win32posix {
 
@@ -15,13 +15,12 @@ class InputDelivery {
   // The window that keys go to now; null when no window shows.
   static HWND keyTarget();
   static void key(const InputEvent& event);
-  // screen: what the user sees, which is what they clicked.
-  void mouse(const InputEvent& event, const RenderedScreen& screen);
+  void pointer(const PointerInput& input);
 
  private:
   HWND pressed = nullptr;
   bool pressedCloseBox = false;
-  DrawnWindow pressedAt;
+  POINT pressedOrigin = {0, 0};
 };
 
 }  // namespace win32posix

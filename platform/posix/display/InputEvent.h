@@ -1,4 +1,7 @@
-// One thing the user did at the terminal, decoded from the bytes it sent.
+// One thing the user did, as a back end decoded it from its device. Keys and
+// characters go to InputDelivery as they are; a click names a cell of the
+// back end's own grid, and the back end makes PointerInput of it, as only it
+// knows what it drew there.
 #pragma once
 
 #include <string>

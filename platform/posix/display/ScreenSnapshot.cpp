@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/user32/Icons.h"
 #include "platform/posix/user32/MessageQueue.h"
 #include "platform/posix/user32/controls/ControlState.h"
@@ -110,8 +111,9 @@ void raiseTopmost(std::vector<WindowView>& windows) {
 
 ScreenSnapshot ScreenSnapshot::take() {
   ScreenSnapshot snapshot;
+  ScreenChanges::Reading reading;
   WindowTable::Lock lock;
-  snapshot.changeCount = WindowTable::changeCount(lock);
+  snapshot.generation = ScreenChanges::generation();
   const WindowRecord* desktop = WindowTable::find(lock, WindowTable::desktop());
   snapshot.screenWidth = desktop->windowRect.right - desktop->windowRect.left;
   snapshot.screenHeight = desktop->windowRect.bottom - desktop->windowRect.top;
@@ -124,7 +126,6 @@ ScreenSnapshot ScreenSnapshot::take() {
     Copier copier{lock, focus};
     WindowView view = copier.copy(*record, POINT{0, 0}, true);
     view.active = active == record->handle;
-    view.queue = record->queue;
     snapshot.windows.push_back(std::move(view));
   }
   raiseTopmost(snapshot.windows);

@@ -14,8 +14,8 @@ struct ScreenSnapshot {
   std::vector<WindowView> windows;
   int screenWidth = 0;
   int screenHeight = 0;
-  // The table's change count when the copy was taken.
-  unsigned long long changeCount = 0;
+  // The screen's change generation (ScreenChanges) the copy shows.
+  unsigned long long generation = 0;
 
   static ScreenSnapshot take();
 };

@@ -2,15 +2,12 @@
 // window table's lock so that drawing never holds it.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
 
 namespace win32posix {
-
-class MessageQueue;
 
 struct WindowView {
   enum class Kind { frame, button, text, edit, listBox, progress, other };
@@ -43,7 +40,6 @@ struct WindowView {
 
   // Top-level windows only.
   bool active = false;
-  std::shared_ptr<MessageQueue> queue;
 };
 
 }  // namespace win32posix

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/user32/ClassTable.h"
 
 namespace win32posix {
@@ -30,9 +31,7 @@ const RECT defaultScreen = {0, 0, 1024, 768};
 
 WindowTable::Lock::Lock() : held(instance().lock) {}
 
-WindowTable::Lock::~Lock() { ++instance().releases; }  // still held: the member unlocks after this
-
-unsigned long long WindowTable::changeCount(const Lock&) { return instance().releases; }
+WindowTable::Lock::~Lock() { ScreenChanges::noteHold(); }  // still held: the member unlocks after this
 
 void WindowTable::setScreen(const Lock& lock, int width, int height) {
   WindowRecord* desktop = find(lock, instance().desktopWindow);

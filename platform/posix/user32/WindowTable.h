@@ -24,7 +24,7 @@ class WindowTable {
   class Lock {
    public:
     Lock();
-    // Counts a possible change: a display back end repaints when the count moved.
+    // Reports a possible change to the display (ScreenChanges).
     ~Lock();
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
@@ -33,10 +33,6 @@ class WindowTable {
     std::lock_guard<std::mutex> held;
   };
 
-  // How many times the lock has been released. Every change to a window is
-  // made under the lock, so an unchanged count means an unchanged screen; the
-  // caller's own lock is counted when it ends, after this is read.
-  static unsigned long long changeCount(const Lock&);
   // The desktop's rectangle: what a display back end offers as the screen.
   static void setScreen(const Lock&, int width, int height);
 
@@ -77,7 +73,6 @@ class WindowTable {
   std::mutex lock;
   std::vector<Slot> slots;
   std::deque<unsigned> freeSlots;
-  unsigned long long releases = 0;
   HWND desktopWindow = nullptr;
   HWND messageWindow = nullptr;
 };

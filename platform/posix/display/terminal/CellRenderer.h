@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "platform/posix/display/CellGrid.h"
-#include "platform/posix/display/CellLayout.h"
+#include "platform/posix/display/terminal/CellGrid.h"
+#include "platform/posix/display/terminal/CellLayout.h"
 #include "platform/posix/display/ScreenSnapshot.h"
 
 namespace win32posix {

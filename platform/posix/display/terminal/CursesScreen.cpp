@@ -1,4 +1,4 @@
-#include "platform/posix/display/CursesScreen.h"
+#include "platform/posix/display/terminal/CursesScreen.h"
 
 #define NCURSES_WIDECHAR 1
 #define NCURSES_NOMACROS 1

@@ -1,19 +1,20 @@
-#include "platform/posix/display/TerminalDisplay.h"
+#include "platform/posix/display/terminal/TerminalDisplay.h"
 
 #include <fcntl.h>
 #include <poll.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <clocale>
 #include <string>
 
-#include "platform/posix/display/CellRenderer.h"
-#include "platform/posix/display/CursesScreen.h"
-#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/DisplayHost.h"
 #include "platform/posix/display/InputDelivery.h"
-#include "platform/posix/display/TerminalRestore.h"
-#include "platform/posix/user32/DisplayChange.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
+#include "platform/posix/display/terminal/CursesScreen.h"
+#include "platform/posix/display/terminal/InputDecoder.h"
+#include "platform/posix/display/terminal/TerminalClicks.h"
+#include "platform/posix/display/terminal/TerminalRestore.h"
 
 namespace win32posix {
 namespace {
@@ -40,15 +41,12 @@ class Session {
   // The screen takes the terminal's size at once, before the program can
   // make a window: a dialog centred on the screen is then centred on the terminal.
   void begin() {
-    {
-      WindowTable::Lock lock;
-      const RECT& desktop = WindowTable::find(lock, WindowTable::desktop())->windowRect;
-      originalWidth = desktop.right;
-      originalHeight = desktop.bottom;
-    }
+    ScreenSnapshot before = DisplayHost::snapshot();
+    originalWidth = before.screenWidth;
+    originalHeight = before.screenHeight;
     measure();
   }
-  void end() { DisplayChange::apply(originalWidth, originalHeight); }
+  void end() { DisplayHost::offerScreen(originalWidth, originalHeight); }
 
   void read(int input) {
     char bytes[4096];
@@ -71,8 +69,8 @@ class Session {
     nextFrame = Clock::now() + frame;
     bool resized = measure();
     if (!resized && !tableChanged()) return;
-    ScreenSnapshot snapshot = ScreenSnapshot::take();
-    seen = snapshot.changeCount + 1;  // the snapshot's own lock counts once more
+    ScreenSnapshot snapshot = DisplayHost::snapshot();
+    seen = snapshot.generation;
     shown = CellRenderer::render(snapshot, columns, rows);
     screen.show(shown.grid);
     painted.fetch_add(1);
@@ -90,7 +88,7 @@ class Session {
   void deliver(const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
       if (event.type == InputEvent::Type::mouse) {
-        clicks.mouse(event, shown);
+        delivery.pointer(clicks.translate(event, shown));
       } else {
         InputDelivery::key(event);
       }
@@ -98,10 +96,9 @@ class Session {
   }
 
   bool tableChanged() {
-    WindowTable::Lock lock;
-    unsigned long long now = WindowTable::changeCount(lock);
+    unsigned long long now = DisplayHost::generation();
     bool changed = now != seen;
-    seen = now + 1;
+    seen = now;
     return changed;
   }
 
@@ -112,25 +109,36 @@ class Session {
     columns = c;
     rows = r;
     screen.resize(c, r);
-    DisplayChange::apply(c * CellLayout::cellWidth, r * CellLayout::cellHeight);
+    DisplayHost::offerScreen(c * CellLayout::cellWidth, r * CellLayout::cellHeight);
     return true;
   }
 
   CursesScreen& screen;
   std::atomic<unsigned long long>& painted;
   InputDecoder decoder;
-  InputDelivery clicks;
+  TerminalClicks clicks;
+  InputDelivery delivery;
   RenderedScreen shown{CellGrid(0, 0), {}};
   int columns = 0;
   int rows = 0;
   unsigned long long seen = ~0ULL;
   Clock::time_point lastByte = Clock::now();
   Clock::time_point nextFrame = Clock::now();
-  LONG originalWidth = 0;
-  LONG originalHeight = 0;
+  int originalWidth = 0;
+  int originalHeight = 0;
 };
 
 }  // namespace
+
+std::unique_ptr<DisplayBackEnd> TerminalDisplay::open(int input, int output) {
+  if (isatty(output) == 0) return nullptr;
+  // The terminal speaks the user's character set; here, before the display
+  // thread exists, as setlocale is not safe while other threads use the locale.
+  std::setlocale(LC_CTYPE, "");
+  auto terminal = std::make_unique<TerminalDisplay>(input, output);
+  if (!terminal->start()) return nullptr;
+  return terminal;
+}
 
 TerminalDisplay::TerminalDisplay(int inputFd, int outputFd) : input(inputFd), output(outputFd) {}
 

@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/display/CellLayout.h"
+#include "platform/posix/display/terminal/CellLayout.h"
 
 namespace win32posix {
 

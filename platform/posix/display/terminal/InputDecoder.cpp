@@ -1,4 +1,4 @@
-#include "platform/posix/display/InputDecoder.h"
+#include "platform/posix/display/terminal/InputDecoder.h"
 
 #include <algorithm>
 #include <string_view>

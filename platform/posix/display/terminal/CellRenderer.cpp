@@ -1,9 +1,9 @@
-#include "platform/posix/display/CellRenderer.h"
+#include "platform/posix/display/terminal/CellRenderer.h"
 
 #include <algorithm>
 #include <vector>
 
-#include "platform/posix/display/ControlPainter.h"
+#include "platform/posix/display/terminal/ControlPainter.h"
 #include "platform/posix/text/Utf8.h"
 
 namespace win32posix {

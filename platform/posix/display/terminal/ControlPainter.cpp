@@ -1,4 +1,4 @@
-#include "platform/posix/display/ControlPainter.h"
+#include "platform/posix/display/terminal/ControlPainter.h"
 
 #include <algorithm>
 #include <string>

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "platform/posix/display/CellGrid.h"
+#include "platform/posix/display/terminal/CellGrid.h"
 
 namespace win32posix {
 

@@ -1,4 +1,4 @@
-#include "platform/posix/display/CellGrid.h"
+#include "platform/posix/display/terminal/CellGrid.h"
 
 #include <algorithm>
 

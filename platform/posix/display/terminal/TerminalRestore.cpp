@@ -1,4 +1,4 @@
-#include "platform/posix/display/TerminalRestore.h"
+#include "platform/posix/display/terminal/TerminalRestore.h"
 
 #include <signal.h>
 #include <termios.h>

@@ -5,8 +5,8 @@
 // video; a disabled one is dimmed.
 #pragma once
 
-#include "platform/posix/display/CellClip.h"
-#include "platform/posix/display/CellGrid.h"
+#include "platform/posix/display/terminal/CellClip.h"
+#include "platform/posix/display/terminal/CellGrid.h"
 #include "platform/posix/display/WindowView.h"
 
 namespace win32posix {

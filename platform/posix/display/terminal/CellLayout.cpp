@@ -1,4 +1,4 @@
-#include "platform/posix/display/CellLayout.h"
+#include "platform/posix/display/terminal/CellLayout.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,13 +1,14 @@
 // The windows in a terminal. One thread of its own does everything with the
-// terminal: it reads the keys and clicks and posts them to the windows, and
-// it repaints when the window table has changed, at most once a frame (30 a
-// second), from a copy of the table taken under its lock; no window
-// procedure ever runs for the display. A change of the terminal's size makes
+// terminal: it reads the keys and clicks and hands them to the windows, and
+// it repaints when the screen's change generation has moved, at most once a
+// frame (30 a second), from a snapshot of the windows; no window procedure
+// ever runs for the display. A change of the terminal's size makes
 // it the new screen size and redraws.
 #pragma once
 
 #include <atomic>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <thread>
 
@@ -22,9 +23,11 @@ class TerminalDisplay : public DisplayBackEnd {
   TerminalDisplay(const TerminalDisplay&) = delete;
   TerminalDisplay& operator=(const TerminalDisplay&) = delete;
 
+  // Its row in DisplayBackEnds: takes over the terminal of these descriptors;
+  // null, with nothing changed, when the output is no terminal or it cannot.
+  static std::unique_ptr<DisplayBackEnd> open(int input, int output);
   // Takes over the terminal; false, with nothing changed, when it cannot.
   bool start();
-  const char* name() const override { return "terminal"; }
   unsigned long long repaints() const override { return painted.load(); }
 
  private:
