@@ -104,10 +104,9 @@ class JobSummaryRun : public ::testing::Test {
     copyApp.settings.separator = ".";
   }
 
-  // Runs the program with the mask; the summary box's text, "" when none came.
-  std::string run(const std::string& mask) {
-    std::string shown;
-    const bool expectBox = expected != "";
+  // Runs the program, confirming the settings for the tree's src and out
+  // with the mask; `then` goes on once the settings dialog is gone.
+  void runProgram(const std::string& mask, const DialogDriver::Script& then) {
     DialogDriver driver([&](DialogDriver& d) {
       d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
       d.setText(IDC_SOURCE_EDIT, tree.path("src"));
@@ -115,10 +114,26 @@ class JobSummaryRun : public ::testing::Test {
       d.setText(IDC_MASK_EDIT, mask);
       d.press(IDOK);
       d.waitGone();
-      if (expectBox) shown = d.answerMessageBox("Kelvane", expected, IDOK);
+      then(d);
     });
     EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
     driver.finish();
+  }
+
+  // The summary box's text, when `expected` says one comes; "" otherwise.
+  std::string run(const std::string& mask) {
+    std::string shown;
+    runProgram(mask, [&](DialogDriver& d) {
+      if (!expected.empty()) shown = d.answerMessageBox("Kelvane", expected, IDOK);
+    });
+    return shown;
+  }
+
+  // Whatever the next box says, answered with OK.
+  static std::string readBox(DialogDriver& d) {
+    d.waitFor(WindowQuery::messageBox("Kelvane"));
+    const std::string shown = MessageBoxView::message(d.window());
+    d.answerMessageBox("Kelvane", shown, IDOK);
     return shown;
   }
 
@@ -176,19 +191,7 @@ TEST_F(JobSummaryRun, ACopyTheFileSystemRefusesIsNamedWithItsReason) {
                           " could not be copied:";
   // The reasons are the platform's own words, whichever error each gave.
   std::string shown;
-  DialogDriver driver([&](DialogDriver& d) {
-    d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
-    d.setText(IDC_SOURCE_EDIT, tree.path("src"));
-    d.setText(IDC_DESTINATION_EDIT, tree.path("out"));
-    d.setText(IDC_MASK_EDIT, "*");
-    d.press(IDOK);
-    d.waitGone();
-    d.waitFor(WindowQuery::messageBox("Kelvane"));
-    shown = MessageBoxView::message(d.window());
-    d.answerMessageBox("Kelvane", shown, IDOK);
-  });
-  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
-  driver.finish();
+  runProgram("*", [&](DialogDriver& d) { shown = readBox(d); });
   EXPECT_EQ(shown.substr(0, box.size()), box);
   for (const std::string& path : refused) {
     const std::size_t at = shown.find("\n    " + path + ": ");
@@ -206,22 +209,12 @@ TEST_F(JobSummaryRun, ACancelledJobSaysHowManyFilesWereCopied) {
   const int files = 3000;
   for (int i = 0; i < files; ++i) tree.writeFile("src/d" + std::to_string(i / 500) + "/f" + std::to_string(i), "x");
   std::string shown;
-  DialogDriver driver([&](DialogDriver& d) {
-    d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_SOURCE_EDIT));
-    d.setText(IDC_SOURCE_EDIT, tree.path("src"));
-    d.setText(IDC_DESTINATION_EDIT, tree.path("out"));
-    d.setText(IDC_MASK_EDIT, "*");
-    d.press(IDOK);
-    d.waitGone();
+  runProgram("*", [&](DialogDriver& d) {
     d.waitFor(WindowQuery::dialog("Kelvane").withControl(IDC_PROGRESS_BAR));
     d.press(IDCANCEL);
     d.waitGone();
-    d.waitFor(WindowQuery::messageBox("Kelvane"));
-    shown = MessageBoxView::message(d.window());
-    d.answerMessageBox("Kelvane", shown, IDOK);
+    shown = readBox(d);
   });
-  EXPECT_EQ(WinMain(GetModuleHandleA(nullptr), nullptr, nullptr, SW_SHOWNORMAL), 0);
-  driver.finish();
   std::size_t copied = 0;
   for (const auto& entry : std::filesystem::directory_iterator(tree.native("out"))) copied += entry.is_regular_file();
   EXPECT_LT(copied, static_cast<std::size_t>(files));
