@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/posix/display/terminal/CellRenderer.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/windows/WindowTable.h"
 #include "tests/display/DialogFixture.h"
 
 using win32posix::Cell;

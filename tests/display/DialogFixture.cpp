@@ -1,8 +1,8 @@
 #include "tests/display/DialogFixture.h"
 
 #include "platform/posix/text/Utf8.h"
-#include "platform/posix/user32/DialogTemplateWriter.h"
-#include "platform/posix/user32/DisplayChange.h"
+#include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
+#include "platform/posix/user32/windows/DisplayChange.h"
 
 namespace displaytest {
 namespace {

@@ -6,7 +6,7 @@
 
 #include <mutex>
 
-#include "platform/posix/user32/ClassTable.h"
+#include "platform/posix/user32/windows/ClassTable.h"
 #include "platform/posix/user32/controls/ControlState.h"
 
 namespace win32posix {

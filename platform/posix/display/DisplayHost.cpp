@@ -1,7 +1,7 @@
 #include "platform/posix/display/DisplayHost.h"
 
 #include "platform/posix/display/ScreenChanges.h"
-#include "platform/posix/user32/DisplayChange.h"
+#include "platform/posix/user32/windows/DisplayChange.h"
 
 namespace win32posix {
 

@@ -2,8 +2,8 @@
 
 #include "platform/posix/display/KeyStrokes.h"
 #include "platform/posix/display/ScreenChanges.h"
-#include "platform/posix/user32/MessageQueue.h"
-#include "platform/posix/user32/WindowTable.h"
+#include "platform/posix/user32/messages/MessageQueue.h"
+#include "platform/posix/user32/windows/WindowTable.h"
 
 namespace win32posix {
 namespace {

@@ -4,8 +4,8 @@
 #include <cctype>
 
 #include "platform/posix/display/ScreenChanges.h"
-#include "platform/posix/user32/Icons.h"
-#include "platform/posix/user32/MessageQueue.h"
+#include "platform/posix/user32/windows/Icons.h"
+#include "platform/posix/user32/messages/MessageQueue.h"
 #include "platform/posix/user32/controls/ControlState.h"
 
 namespace win32posix {

@@ -3,7 +3,7 @@
 // the dialog's result.
 #include <string>
 
-#include "platform/posix/user32/DialogTemplateWriter.h"
+#include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
 #include "platform/win32.h"
 
 namespace {

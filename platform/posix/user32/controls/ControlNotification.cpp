@@ -1,6 +1,6 @@
 #include "platform/posix/user32/controls/ControlNotification.h"
 
-#include "platform/posix/user32/WindowAccess.h"
+#include "platform/posix/user32/windows/WindowAccess.h"
 
 namespace win32posix {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/user32/WindowAccess.h"
+#include "platform/posix/user32/windows/WindowAccess.h"
 
 namespace win32posix {
 

@@ -1,6 +1,6 @@
 #include "platform/posix/user32/controls/StandardControls.h"
 
-#include "platform/posix/user32/ClassTable.h"
+#include "platform/posix/user32/windows/ClassTable.h"
 #include "platform/posix/user32/controls/ControlState.h"
 
 namespace win32posix {

@@ -1,0 +1,98 @@
+// The message queue of one thread: posted messages in order, messages sent
+// from other threads, the quit flag, timers, and the thread's activation and
+// focus. Any thread may post or send into it; only the owner reads it.
+#pragma once
+
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/posix/user32/messages/MessageFilter.h"
+#include "platform/posix/user32/messages/QueueTimer.h"
+#include "platform/posix/user32/messages/SentCall.h"
+
+namespace win32posix {
+
+class MessageQueue {
+ public:
+  explicit MessageQueue(DWORD threadId) : owner(threadId) {}
+  DWORD threadId() const { return owner; }
+
+  // From any thread; false once the owner thread has ended. Input messages
+  // (keys from a display back end) update the key state as they are read;
+  // one posted without a window goes to the focus window of the moment it is read.
+  bool post(const MSG& message, bool input = false);
+  bool deliver(SentCall* call);
+  // The owner thread has ended: everything waiting is dropped, every sender answered with 0.
+  void close();
+
+  // The owner thread's side.
+  void postQuit(int exitCode);
+  SentCall* nextSent();
+  // Posted messages first, in order; then WM_QUIT; then a due timer.
+  bool retrieve(const MessageFilter& filter, bool remove, MSG* message);
+  // Blocks until something arrives that was not there at the last retrieve,
+  // a sent message waits, or a timer that the filter accepts falls due.
+  void waitForChange(const MessageFilter& filter);
+  void purge(HWND window);
+
+  // A sender waiting in SendMessageA: returns null once the call is answered,
+  // or a message sent to this thread meanwhile, which the sender must serve.
+  SentCall* awaitAnswer(const SentCall& call);
+  // Called on the queue of the call's sender, by a caller that holds a
+  // reference to that queue: the sender may return, and its thread end, as
+  // soon as the answer is in.
+  void answer(SentCall& call, LRESULT result);
+
+  UINT_PTR setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure);
+  bool killTimer(HWND window, UINT_PTR id);
+  void killTimersOf(HWND window);
+  bool hasTimer(HWND window, UINT_PTR id, TIMERPROC procedure);
+
+  HWND activeWindow();
+  void setActiveWindow(HWND window);
+  HWND focusWindow();
+  void setFocusWindow(HWND window);
+  bool isKeyDown(int virtualKey);
+  // SetKeyboardState: the thread's key state as the caller gives it.
+  void setKeyDown(int virtualKey, bool down);
+  LONG lastMessageTime();
+
+ private:
+  struct Posted {
+    MSG message;
+    bool input;
+  };
+  bool retrievePosted(const MessageFilter& filter, bool remove, MSG* message);
+  bool retrieveTimer(const MessageFilter& filter, bool remove, MSG* message);
+  void noteRead(const Posted& posted);
+  // Tells waiters that the queue changed; called after the change, unlocked.
+  void news();
+  void watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget);
+
+  const DWORD owner;
+  std::mutex lock;
+  std::condition_variable wake;
+  std::deque<Posted> posted;
+  std::deque<SentCall*> sent;
+  // Moved on by everything that may end a wait, so that a waiter can watch
+  // it for a moment without the lock before it sleeps on `wake`.
+  std::atomic<unsigned> newsCount{0};
+  std::vector<QueueTimer> timers;
+  bool changed = false;
+  bool closed = false;
+  bool quitPending = false;
+  int quitCode = 0;
+  UINT_PTR nextThreadTimerId = 0x7FFF;
+  HWND active = nullptr;
+  HWND focus = nullptr;
+  LONG messageTime = 0;
+  std::array<bool, 256> keysDown{};
+};
+
+}  // namespace win32posix
