@@ -3,7 +3,7 @@
 
 #include "platform/posix/user32/messages/MessageDelivery.h"
 #include "platform/posix/user32/messages/ThreadQueues.h"
-#include "platform/posix/user32/windows/WindowTable.h"
+#include "platform/posix/user32/windows/WindowAccess.h"
 
 namespace win32posix {
 namespace {
@@ -16,15 +16,14 @@ struct Target {
 };
 
 Target targetOf(HWND window) {
-  Target target;
-  WindowTable::Lock lock;
-  WindowRecord* record = WindowTable::find(lock, window);
-  if (record == nullptr) return target;
-  target.exists = true;
-  target.here = record->threadId == 0 || record->threadId == GetCurrentThreadId();
-  target.procedure = record->procedure;
-  target.queue = record->queue;
-  return target;
+  return WindowAccess::with(window, Target(), [](const WindowTable::Lock&, WindowRecord& record) {
+    Target target;
+    target.exists = true;
+    target.here = record.threadId == 0 || record.threadId == GetCurrentThreadId();
+    target.procedure = record.procedure;
+    target.queue = record.queue;
+    return target;
+  });
 }
 
 void serve(SentCall& call) {
