@@ -17,6 +17,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/templates/LittleEndianBytes.h"
+
 namespace templates {
 
 struct DialogTemplateFormat {
@@ -98,17 +100,8 @@ struct DialogTemplateFormat {
   class Reader;
 };
 
-class DialogTemplateFormat::Writer {
+class DialogTemplateFormat::Writer : public LittleEndianBytes {
  public:
-  void byte(uint8_t value) { bytes_.push_back(value); }
-  void word(uint16_t value) {
-    byte(static_cast<uint8_t>(value));
-    byte(static_cast<uint8_t>(value >> 8));
-  }
-  void dword(uint32_t value) {
-    word(static_cast<uint16_t>(value));
-    word(static_cast<uint16_t>(value >> 16));
-  }
   void box(int16_t x, int16_t y, int16_t cx, int16_t cy) {
     for (int16_t v : {x, y, cx, cy}) word(static_cast<uint16_t>(v));
   }
@@ -124,13 +117,6 @@ class DialogTemplateFormat::Writer {
       string(value.text);
     }
   }
-  void alignToDword() {
-    while (bytes_.size() % 4 != 0) byte(0);
-  }
-  std::vector<uint8_t> take() { return std::move(bytes_); }
-
- private:
-  std::vector<uint8_t> bytes_;
 };
 
 class DialogTemplateFormat::Reader {
