@@ -35,13 +35,7 @@ BOOL WINAPI GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLev
   if (at.error() != 0 || !readFileInfo(at.folder(), at.name(), info)) {
     return fail(win32ErrorFor(at.error() != 0 ? at.error() : errno, name));
   }
-  auto* data = static_cast<LPWIN32_FILE_ATTRIBUTE_DATA>(fileInformation);
-  data->dwFileAttributes = info.attributes;
-  data->ftCreationTime = info.creationTime;
-  data->ftLastAccessTime = info.lastAccessTime;
-  data->ftLastWriteTime = info.lastWriteTime;
-  data->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
-  data->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+  fillCommonFields(info, *static_cast<LPWIN32_FILE_ATTRIBUTE_DATA>(fileInformation));
   return TRUE;
 }
 

@@ -22,6 +22,18 @@ struct FileInfo {
   DWORD links = 0;
 };
 
+// The fields that the search record, GetFileAttributesExA's record and the
+// handle's information share, under the same names in all three.
+template <class Record>
+void fillCommonFields(const FileInfo& info, Record& record) {
+  record.dwFileAttributes = info.attributes;
+  record.ftCreationTime = info.creationTime;
+  record.ftLastAccessTime = info.lastAccessTime;
+  record.ftLastWriteTime = info.lastWriteTime;
+  record.nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
+  record.nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
+}
+
 // Reads the entry `name` relative to the open folder `folder` (AT_FDCWD for the
 // current directory). A symbolic link is a reparse point, and so is a folder
 // on which another file system (or a bind mount) is mounted, as a volume

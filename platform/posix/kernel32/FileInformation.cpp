@@ -13,13 +13,8 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
   if (fileInformation == nullptr) return fail(ERROR_INVALID_PARAMETER);
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
-  fileInformation->dwFileAttributes = info.attributes;
-  fileInformation->ftCreationTime = info.creationTime;
-  fileInformation->ftLastAccessTime = info.lastAccessTime;
-  fileInformation->ftLastWriteTime = info.lastWriteTime;
+  fillCommonFields(info, *fileInformation);
   fileInformation->dwVolumeSerialNumber = info.volumeSerial;
-  fileInformation->nFileSizeHigh = static_cast<DWORD>(info.size >> 32);
-  fileInformation->nFileSizeLow = static_cast<DWORD>(info.size & 0xFFFFFFFFu);
   fileInformation->nNumberOfLinks = info.links;
   fileInformation->nFileIndexHigh = static_cast<DWORD>(info.fileIndex >> 32);
   fileInformation->nFileIndexLow = static_cast<DWORD>(info.fileIndex & 0xFFFFFFFFu);

@@ -41,12 +41,7 @@ struct Entry {
 
 void fill(const Entry& entry, WIN32_FIND_DATAA& data) {
   std::memset(&data, 0, sizeof data);
-  data.dwFileAttributes = entry.info.attributes;
-  data.ftCreationTime = entry.info.creationTime;
-  data.ftLastAccessTime = entry.info.lastAccessTime;
-  data.ftLastWriteTime = entry.info.lastWriteTime;
-  data.nFileSizeHigh = static_cast<DWORD>(entry.info.size >> 32);
-  data.nFileSizeLow = static_cast<DWORD>(entry.info.size & 0xFFFFFFFFu);
+  fillCommonFields(entry.info, data);
   std::memcpy(data.cFileName, entry.name.c_str(), entry.name.size() + 1);
 }
 
