@@ -94,10 +94,8 @@ void CopyJob::noteListing() {
   targets.rememberSources(lister.files);
   targets.nameTargetsBy([this](std::size_t index) { return targetOf(lister.files[index]); });
   if (!deleteSources) return;
-  std::vector<std::string> keys;
-  keys.reserve(lister.files.size());
-  for (const std::string& file : lister.files) keys.push_back(foldedKey(replaceAll(file, "\\", separator)));
-  deletions.planGroups(keys);
+  deletions.planGroups(lister.files.size(),
+                       [this](std::size_t index) { return foldedKey(targetOf(lister.files[index])); });
 }
 
 void CopyJob::showSetUp(Controls& controls, std::size_t count) {

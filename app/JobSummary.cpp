@@ -52,7 +52,8 @@ std::string headline(const JobReport& report) {
            " or its sub-folders.";
   }
   std::string line = report.cancelled ? "The job was cancelled after " : "";
-  line += std::to_string(report.copied) + " of " + files(report.listed) + (report.cancelled ? " were copied" : " copied");
+  line += std::to_string(report.copied) + " of " + files(report.listed);
+  line += report.cancelled ? " were copied" : " copied";
   if (report.deleteSources) line += ", " + std::to_string(report.deleted) + " source files deleted";
   return line + ".";
 }

@@ -25,21 +25,21 @@ HANDLE openForFlush(const std::string& target) {
 
 SourceDeletions::SourceDeletions(JobReport& jobReport) : report(jobReport), batchStart(GetTickCount()) {}
 
-void SourceDeletions::planGroups(const std::vector<std::string>& targetKeys) {
+void SourceDeletions::planGroups(std::size_t count, const std::function<std::string(std::size_t)>& targetKeyOf) {
   std::unordered_map<std::size_t, std::size_t> counts;
   std::vector<std::size_t> hashes;
-  hashes.reserve(targetKeys.size());
-  for (const std::string& key : targetKeys) {
-    hashes.push_back(std::hash<std::string>()(key));
+  hashes.reserve(count);
+  for (std::size_t index = 0; index < count; ++index) {
+    hashes.push_back(std::hash<std::string>()(targetKeyOf(index)));
     ++counts[hashes.back()];
   }
   // Names that only share a hash form a group too: that holds deletions back
   // a little longer than needed, never less.
   for (std::size_t index = 0; index < hashes.size(); ++index) {
-    const std::size_t count = counts[hashes[index]];
-    if (count < 2) continue;
+    const std::size_t members = counts[hashes[index]];
+    if (members < 2) continue;
     groupOf[index] = hashes[index];
-    groups[hashes[index]].remaining = count;
+    groups[hashes[index]].remaining = members;
   }
 }
 

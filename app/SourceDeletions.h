@@ -18,6 +18,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -38,9 +39,10 @@ class SourceDeletions {
 
   explicit SourceDeletions(JobReport& report);
 
-  // The target name of every file of the job, in list order, folded as the
-  // file system may fold them; names that occur more than once form groups.
-  void planGroups(const std::vector<std::string>& targetKeys);
+  // The target name of each of the job's `count` files, by list index,
+  // folded as the file system may fold them; names that occur more than once
+  // form groups.
+  void planGroups(std::size_t count, const std::function<std::string(std::size_t)>& targetKeyOf);
   // One file of the list is done: its copy is in place, or it failed.
   void copied(std::size_t index, Copied file);
   void notCopied(std::size_t index);
