@@ -93,9 +93,8 @@ void reportPosition(HWND window, const WINDOWPOS& position) {
   if (!found) return;
   if ((position.flags & SWP_NOCLIENTMOVE) == 0) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
   if ((position.flags & SWP_NOCLIENTSIZE) == 0) {
-    WPARAM kind =
-        (style & WS_MAXIMIZE) != 0 ? SIZE_MAXIMIZED : ((style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED);
-    SendMessageA(window, WM_SIZE, kind, MAKELPARAM(client.right - client.left, client.bottom - client.top));
+    SendMessageA(window, WM_SIZE, WindowPlacement::sizeKindOf(style),
+                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
   }
 }
 

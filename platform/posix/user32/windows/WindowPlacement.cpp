@@ -132,9 +132,13 @@ void WindowPlacement::sendSizeAndMove(HWND window) {
     style = record.style;
   });
   if (!found) return;
-  WPARAM kind = (style & WS_MAXIMIZE) != 0 ? SIZE_MAXIMIZED : ((style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED);
-  SendMessageA(window, WM_SIZE, kind, MAKELPARAM(widthOf(client), heightOf(client)));
+  SendMessageA(window, WM_SIZE, sizeKindOf(style), MAKELPARAM(widthOf(client), heightOf(client)));
   SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+}
+
+WPARAM WindowPlacement::sizeKindOf(DWORD style) {
+  if ((style & WS_MAXIMIZE) != 0) return SIZE_MAXIMIZED;
+  return (style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED;
 }
 
 POINT WindowPlacement::clientOrigin(HWND window) {

@@ -20,6 +20,8 @@ class WindowPlacement {
   static BOOL show(HWND window, int command, bool passActivation);
   // WM_SIZE and WM_MOVE with the window's current client area.
   static void sendSizeAndMove(HWND window);
+  // WM_SIZE's wParam for a window of the style.
+  static WPARAM sizeKindOf(DWORD style);
   // The screen position of the origin of a window's client area.
   static POINT clientOrigin(HWND window);
 };
