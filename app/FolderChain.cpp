@@ -34,6 +34,11 @@ bool ensureFolder(const std::string& prefix) {
 
 }  // namespace
 
+std::string folderOf(const std::string& path) {
+  const std::size_t separator = path.find_last_of("\\/");
+  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
+}
+
 std::size_t folderChainRootLength(const std::string& path) {
   if (path.size() >= 2 && isSeparator(path[0]) && isSeparator(path[1])) {
     std::size_t server = skipComponent(path, skipSeparators(path, 0));

@@ -11,6 +11,10 @@
 // Paths of any length are handled; the platform decides which it can create.
 bool createFolderChain(std::string path);
 
+// The folder that holds a path's last component, with its separator at the
+// end ("\" or "/"), or "" for a bare name.
+std::string folderOf(const std::string& path);
+
 // The length of the part of a path that names a root and is never created:
 // "" for a relative path, the separator of "\a" or "/a", "D:" (and its
 // separator) of "D:\a", "\\server\share" (and its separator) of a UNC path.

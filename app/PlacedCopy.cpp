@@ -4,15 +4,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/FolderChain.h"
+
 namespace {
 
 constexpr const char* temporaryPrefix = "~kelvane-";
 constexpr const char* temporarySuffix = ".tmp";
-
-std::string folderOf(const std::string& path) {
-  const std::size_t separator = path.find_last_of("\\/");
-  return separator == std::string::npos ? std::string() : path.substr(0, separator + 1);
-}
 
 // Unique within the process by the counter, and across processes by the id.
 std::string temporaryName(const std::string& folder) {
