@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,11 @@ bool showsText(const std::vector<DialogDriver::Control>& controls, const std::st
   return false;
 }
 
+// Wine's browser now and then takes longer than the driver's usual ten
+// seconds to reach its start folder (seen in a fresh prefix); a passing run
+// takes well under a second, so the longer wait costs it nothing.
+constexpr std::chrono::milliseconds browserTimeout{60000};
+
 TEST(DialogDriver, DrivesTheShellFolderBrowser) {
   struct Case {
     const char* name;
@@ -95,7 +101,7 @@ TEST(DialogDriver, DrivesTheShellFolderBrowser) {
       d.waitUntil("the start folder to be selected", [&start] { return start.selected.load(); });
       d.press(c.button);
       d.waitGone();
-    });
+    }, browserTimeout);
     std::string chosen = browse(owner, start);
     driver.finish();
     EXPECT_TRUE(titleShown);
