@@ -1,16 +1,69 @@
 #include "platform/posix/display/DisplayHost.h"
 
+#include <mutex>
+
 #include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/user32/windows/DisplayChange.h"
 
 namespace win32posix {
+namespace {
 
-ScreenSnapshot DisplayHost::snapshot() { return ScreenSnapshot::take(); }
+// The last copy made, the window table's hold count it was made at, and the
+// generation it shows.
+struct LastCopy {
+  std::mutex lock;
+  ScreenSnapshot copy;
+  unsigned long long holds = ~0ULL;
+  unsigned long long generation = 0;
+};
 
-unsigned long long DisplayHost::generation() { return ScreenChanges::generation(); }
+LastCopy& last() {
+  static LastCopy* shared = new LastCopy;  // never destroyed: the display thread may outlive static teardown
+  return *shared;
+}
+
+// A fresh copy when the table was held since the last one; the generation
+// moves only when the fresh copy differs. Called with the lock of `l` held.
+void refresh(LastCopy& l) {
+  unsigned long long holds = ScreenChanges::holds();
+  if (holds == l.holds) return;
+  ScreenSnapshot fresh = ScreenSnapshot::take();
+  l.holds = holds;
+  if (!sameScreen(fresh, l.copy)) ++l.generation;
+  l.copy = std::move(fresh);
+  l.copy.generation = l.generation;
+}
+
+}  // namespace
+
+ScreenSnapshot DisplayHost::snapshot() {
+  LastCopy& l = last();
+  std::lock_guard<std::mutex> guard(l.lock);
+  refresh(l);
+  return l.copy;
+}
+
+unsigned long long DisplayHost::generation() {
+  LastCopy& l = last();
+  std::lock_guard<std::mutex> guard(l.lock);
+  refresh(l);
+  return l.generation;
+}
 
 unsigned long long DisplayHost::waitForChange(unsigned long long seen, std::chrono::steady_clock::time_point until) {
-  return ScreenChanges::waitPast(seen, until);
+  for (;;) {
+    unsigned long long holds = ScreenChanges::holds();
+    unsigned long long now = generation();
+    if (now != seen || std::chrono::steady_clock::now() >= until) return now;
+    ScreenChanges::waitPast(holds, until);
+  }
+}
+
+int DisplayHost::changeSignal(unsigned long long seen) {
+  LastCopy& l = last();
+  std::lock_guard<std::mutex> guard(l.lock);
+  // Readable at once when the generation the caller saw is behind.
+  return ScreenChanges::signalPast(seen == l.generation ? l.holds : ~0ULL);
 }
 
 void DisplayHost::offerScreen(int width, int height) { DisplayChange::apply(width, height); }

@@ -1,5 +1,9 @@
 // What a display back end is given, and where it says how big its screen is:
 // the neutral side of the contract in DisplayBackEnd.h.
+//
+// The generation counts changes of what the screen shows: it moves when a
+// copy of the windows differs from the last one the host made, and never
+// for a hold of the window table that changed nothing a back end draws.
 #pragma once
 
 #include <chrono>
@@ -15,6 +19,10 @@ class DisplayHost {
   static unsigned long long generation();
   // The generation once it differs from `seen`, or at `until` whatever it is.
   static unsigned long long waitForChange(unsigned long long seen, std::chrono::steady_clock::time_point until);
+  // For a back end that waits in poll: a descriptor that turns readable when
+  // the windows may have changed since the generation `seen`; generation()
+  // then says whether they did. One back end at a time.
+  static int changeSignal(unsigned long long seen);
   // The screen the back end offers, in pixels: the desktop takes its size and
   // the top-level windows hear of it; nothing happens when it has that size already.
   static void offerScreen(int width, int height);

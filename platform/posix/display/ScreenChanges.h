@@ -1,9 +1,8 @@
-// The screen's change generation: it moves on each time the windows may have
-// changed, so that a back end redraws only then. Every change to a window is
-// made under the window table's lock, so the table reports each hold of it as
-// it ends; the display's own holds, which only copy or look, are not reported.
-// A back end either compares the generation at its own pace or waits for it to
-// move.
+// Where the display hears that the windows may have changed. Every change to
+// a window is made under the window table's lock, so the table reports each
+// hold of it as it ends; the display's own holds, which only copy or look,
+// are not reported. Holds that change nothing are counted too: DisplayHost
+// turns the count into a generation of real changes by comparing copies.
 #pragma once
 
 #include <chrono>
@@ -14,9 +13,14 @@ class ScreenChanges {
  public:
   // The window table, as a hold of its lock ends.
   static void noteHold();
-  static unsigned long long generation();
-  // The generation once it differs from `seen`, or at `until` whatever it is.
+  // How many holds have been reported.
+  static unsigned long long holds();
+  // The count once it differs from `seen`, or at `until` whatever it is.
   static unsigned long long waitPast(unsigned long long seen, std::chrono::steady_clock::time_point until);
+  // A descriptor that is readable once the count has moved past `seen`, for
+  // a thread that also waits for other descriptors (poll). It stays readable
+  // until the next call, which empties it; one watcher at a time.
+  static int signalPast(unsigned long long seen);
 
   // While one lives, this thread's holds of the table only read: they change
   // nothing, and reporting them would make the display's own copy look like a change.

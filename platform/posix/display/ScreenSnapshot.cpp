@@ -113,7 +113,6 @@ ScreenSnapshot ScreenSnapshot::take() {
   ScreenSnapshot snapshot;
   ScreenChanges::Reading reading;
   WindowTable::Lock lock;
-  snapshot.generation = ScreenChanges::generation();
   const WindowRecord* desktop = WindowTable::find(lock, WindowTable::desktop());
   snapshot.screenWidth = desktop->windowRect.right - desktop->windowRect.left;
   snapshot.screenHeight = desktop->windowRect.bottom - desktop->windowRect.top;
@@ -130,6 +129,10 @@ ScreenSnapshot ScreenSnapshot::take() {
   }
   raiseTopmost(snapshot.windows);
   return snapshot;
+}
+
+bool sameScreen(const ScreenSnapshot& a, const ScreenSnapshot& b) {
+  return a.screenWidth == b.screenWidth && a.screenHeight == b.screenHeight && a.windows == b.windows;
 }
 
 }  // namespace win32posix

@@ -14,10 +14,14 @@ struct ScreenSnapshot {
   std::vector<WindowView> windows;
   int screenWidth = 0;
   int screenHeight = 0;
-  // The screen's change generation (ScreenChanges) the copy shows.
+  // The change generation the copy shows (DisplayHost's; 0 straight from take()).
   unsigned long long generation = 0;
 
   static ScreenSnapshot take();
 };
+
+// Whether two copies draw the same: the same windows with the same views and
+// the same screen size, whatever their generations.
+bool sameScreen(const ScreenSnapshot& a, const ScreenSnapshot& b);
 
 }  // namespace win32posix

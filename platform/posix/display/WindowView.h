@@ -42,4 +42,21 @@ struct WindowView {
   bool active = false;
 };
 
+// Every field above, children included: a new field belongs here too, or a
+// change of it alone would not reach the screen.
+inline bool operator==(const WindowView& a, const WindowView& b) {
+  auto sameRect = [](const RECT& x, const RECT& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  };
+  return a.handle == b.handle && a.kind == b.kind && a.style == b.style && a.exStyle == b.exStyle &&
+         sameRect(a.rect, b.rect) && a.clientOrigin.x == b.clientOrigin.x && a.clientOrigin.y == b.clientOrigin.y &&
+         a.text == b.text && a.enabled == b.enabled && a.focused == b.focused && a.children == b.children &&
+         a.check == b.check && a.pushed == b.pushed && a.systemIcon == b.systemIcon && a.caret == b.caret &&
+         a.anchor == b.anchor && a.firstVisible == b.firstVisible && a.items == b.items &&
+         a.selection == b.selection && a.caretIndex == b.caretIndex && a.topIndex == b.topIndex && a.low == b.low &&
+         a.high == b.high && a.position == b.position && a.active == b.active;
+}
+
+inline bool operator!=(const WindowView& a, const WindowView& b) { return !(a == b); }
+
 }  // namespace win32posix

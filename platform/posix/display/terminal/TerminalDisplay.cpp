@@ -25,7 +25,7 @@ using std::chrono::milliseconds;
 const milliseconds frame(1000 / 30);
 // How long the terminal stays quiet after an Escape before it is the Escape key.
 const milliseconds escapeWait(30);
-// Without changes, the size is still looked at this often.
+// Without changes or input, the size is still looked at this often.
 const milliseconds idleWait(100);
 
 int waitFor(Clock::time_point until) {
@@ -66,9 +66,10 @@ class Session {
   // Repaints when something changed or the terminal was resized, no sooner than a frame after the last.
   void frameDue() {
     if (Clock::now() < nextFrame) return;
-    nextFrame = Clock::now() + frame;
     bool resized = measure();
-    if (!resized && !tableChanged()) return;
+    mayHaveChanged = false;
+    if (!resized && DisplayHost::generation() == seen) return;
+    nextFrame = Clock::now() + frame;
     ScreenSnapshot snapshot = DisplayHost::snapshot();
     seen = snapshot.generation;
     shown = CellRenderer::render(snapshot, columns, rows);
@@ -76,10 +77,16 @@ class Session {
     painted.fetch_add(1);
   }
 
+  // What to watch for a change of the windows: nothing while one is known
+  // and waits for its frame.
+  int changeSignal() const { return mayHaveChanged ? -1 : DisplayHost::changeSignal(seen); }
+  void heardChange() { mayHaveChanged = true; }
+
   Clock::time_point wakeUp() const {
     Clock::time_point at = Clock::now() + idleWait;
     if (decoder.pending()) at = std::min(at, lastByte + escapeWait);
-    return std::min(at, nextFrame);
+    if (mayHaveChanged) at = std::min(at, nextFrame);
+    return at;
   }
 
   bool inputOpen = true;
@@ -93,13 +100,6 @@ class Session {
         InputDelivery::key(event);
       }
     }
-  }
-
-  bool tableChanged() {
-    unsigned long long now = DisplayHost::generation();
-    bool changed = now != seen;
-    seen = now;
-    return changed;
   }
 
   bool measure() {
@@ -122,6 +122,7 @@ class Session {
   int columns = 0;
   int rows = 0;
   unsigned long long seen = ~0ULL;
+  bool mayHaveChanged = true;
   Clock::time_point lastByte = Clock::now();
   Clock::time_point nextFrame = Clock::now();
   int originalWidth = 0;
@@ -178,9 +179,10 @@ void TerminalDisplay::run() {
   started.notify_all();
   if (!opened) return;
   while (!stopping.load()) {
-    pollfd fds[2] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}};
-    int ready = poll(fds, 2, waitFor(session.wakeUp()));
+    pollfd fds[3] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}, {session.changeSignal(), POLLIN, 0}};
+    int ready = poll(fds, 3, waitFor(session.wakeUp()));
     if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) session.read(input);
+    if (ready > 0 && (fds[2].revents & POLLIN) != 0) session.heardChange();
     session.flushIfQuiet();
     session.frameDue();
   }
