@@ -71,7 +71,19 @@ void CopyJob::run() {
   showSetUp(controls, count);
   prepareFolderOf(destinationPrefix);
   std::size_t index = 0;
-  for (; index < count && !dialog.cancelRequested; ++index) copyFile(controls, index, count);
+  Planned file;
+  if (count > 0) file = plan(0);
+  for (; index < count && !dialog.cancelRequested; ++index) {
+    copyFile(controls, file, count);
+    // The next file is planned before this one's bar moves, so that the
+    // dialog gets the bar and the next caption back to back rather than
+    // falling asleep between them: waking it costs more than the planning.
+    // Planning only looks, so a cancel that comes meanwhile still finds
+    // nothing of the next file done.
+    if (index + 1 < count) file = plan(index + 1);
+    // The bar stands at the file's zero-based index afterwards, whether the copy succeeded or not.
+    setPosition(controls, index);
+  }
   deletions.finish();
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
@@ -101,47 +113,49 @@ void CopyJob::showSetUp(Controls& controls, std::size_t count) {
   setPosition(controls, 0);
 }
 
-// The bar stands at the file's zero-based index afterwards, whether the copy
-// succeeded or not. The source is stamped before its copy starts, so that a
-// change made while it is copied keeps it too. A destination that is the
-// source folder again, by whatever name, can make a file its own target: it
-// already is where the job would put it, copying it would only duplicate it,
-// and deleting it would lose it.
-//
-// Whatever the file needs before its copy is done first, and then the
-// caption and both paths are shown in a row: the dialog thread, still awake
-// from the first of them, answers the others at once instead of going to
-// sleep between them and being woken again.
-void CopyJob::copyFile(Controls& controls, std::size_t index, std::size_t count) {
+// What a file needs before its copy, worked out without changing anything:
+// its names, the source's stamp, whether its target is taken and by what. The
+// source is stamped before its copy starts, so that a change made while it is
+// copied keeps it too. A destination that is the source folder again, by
+// whatever name, can make a file its own target: it already is where the job
+// would put it, copying it would only duplicate it, and deleting it would lose it.
+CopyJob::Planned CopyJob::plan(std::size_t index) {
+  Planned file;
+  file.index = index;
   const std::string& relative = lister.files[index];
-  const std::string target = targetOf(relative);
-  std::string shown = sourcePrefix + relative;
-  if (createSubfolders) prepareFolderOf(target);
-  SourceDeletions::Copied copied{relative, shown, std::string(), FileStamp(), false, 0};
-  if (deleteSources) copied.stamped = readFileStamp(relative, copied.before);
-  const bool taken = targets.isTaken(target);
-  const bool inPlace = taken && TargetNames::sameFile(relative, target);
-  int number = 2;
-  std::string candidate = taken && !inPlace ? nextFreeNumbered(target, number) : target;
-  dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(index + 1), static_cast<int>(count)).c_str());
+  file.target = targetOf(relative);
+  file.copied = SourceDeletions::Copied{relative, sourcePrefix + relative, std::string(), FileStamp(), false, 0};
+  if (deleteSources) file.copied.stamped = readFileStamp(relative, file.copied.before);
+  file.taken = targets.isTaken(file.target);
+  file.inPlace = file.taken && TargetNames::sameFile(relative, file.target);
+  file.candidate = file.taken && !file.inPlace ? nextFreeNumbered(file.target, file.number) : file.target;
+  return file;
+}
+
+// The caption and both paths are shown in a row, once the target's folder
+// is there: the dialog thread, still awake from the first of them, answers
+// the others at once instead of going to sleep between them and being woken again.
+void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
+  if (createSubfolders) prepareFolderOf(file.target);
+  const std::string& shown = file.copied.shown;
+  dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(file.index + 1), static_cast<int>(count)).c_str());
   controls.sourcePath.setText(shown.c_str());
-  controls.targetPath.setText(candidate.c_str());
-  if (inPlace) {
+  controls.targetPath.setText(file.candidate.c_str());
+  if (file.inPlace) {
     ++report.copied;
-    if (deleteSources) deletions.inPlace(index);
-  } else if (write(controls, index, target, taken, number, candidate)) {
+    if (deleteSources) deletions.inPlace(file.index);
+  } else if (write(controls, file.index, file.target, file.taken, file.number, file.candidate)) {
     ++report.copied;
-    if (candidate != target) report.renamed.push_back({shown, candidate});
+    if (file.candidate != file.target) report.renamed.push_back({shown, file.candidate});
     if (deleteSources) {
-      copied.target = candidate;
-      copied.size = copied.before.size;
-      deletions.copied(index, std::move(copied));
+      file.copied.target = file.candidate;
+      file.copied.size = file.copied.before.size;
+      deletions.copied(file.index, std::move(file.copied));
     }
   } else {
     report.notCopied.push_back({shown, GetLastError()});
-    if (deleteSources) deletions.notCopied(index);
+    if (deleteSources) deletions.notCopied(file.index);
   }
-  setPosition(controls, index);
 }
 
 std::string CopyJob::targetOf(const std::string& relative) const {

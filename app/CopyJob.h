@@ -40,7 +40,18 @@ class CopyJob {
 
   void noteListing();
   void showSetUp(Controls& controls, std::size_t count);
-  void copyFile(Controls& controls, std::size_t index, std::size_t count);
+  // One file of the list, from its plan to its copy.
+  struct Planned {
+    std::size_t index = 0;
+    std::string target;     // the flattened name
+    std::string candidate;  // the name the copy goes to first
+    SourceDeletions::Copied copied{};
+    bool taken = false;    // by a file the job must not overwrite
+    bool inPlace = false;  // the source is its own target
+    int number = 2;        // the next numbered name to try
+  };
+  Planned plan(std::size_t index);
+  void copyFile(Controls& controls, Planned& file, std::size_t count);
   std::string targetOf(const std::string& relative) const;
   // Each puts the copy under `candidate`, or a later numbered name it moves to.
   bool write(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,

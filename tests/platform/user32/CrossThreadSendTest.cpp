@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -207,4 +208,76 @@ TEST_F(CrossThreadSendTest, APostedMessageIsDispatchedByTheOwnerThread) {
   EXPECT_EQ(answeringThread.load(), worker.id);
 }
 
+// A sender that keeps a steady pace, as a copy job's worker does, teaches
+// the owner thread when to be awake; whatever it learned, a message posted
+// to the owner, a send after a long pause and sends at another pace are
+// still handled, each in its turn.
+TEST_F(CrossThreadSendTest, ASenderKeepingAPaceStillLeavesTheOwnerHearingEverythingElse) {
+  WindowThread worker;
+  auto busyFor = [](std::chrono::microseconds span) {
+    auto until = std::chrono::steady_clock::now() + span;
+    while (std::chrono::steady_clock::now() < until) {
+    }
+  };
+  int wrong = 0;
+  for (int gapMicroseconds : {60, 200, 20}) {
+    for (int i = 0; i < 300; ++i) {
+      busyFor(std::chrono::microseconds(gapMicroseconds));
+      if (SendMessageA(worker.window, answerMessage, static_cast<WPARAM>(i), 0) != 40 + i) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+  int before = answerCalls.load();
+  ASSERT_TRUE(PostMessageA(worker.window, answerMessage, 0, 0));
+  auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (answerCalls.load() == before && std::chrono::steady_clock::now() < deadline) Sleep(1);
+  EXPECT_EQ(answerCalls.load(), before + 1);
+  Sleep(50);
+  EXPECT_EQ(SendMessageA(worker.window, answerMessage, 5, 0), 45);
+}
+
 }  // namespace
+
+#ifndef _WIN32
+#include "platform/posix/user32/messages/ArrivalPace.h"
+
+namespace {
+
+using win32posix::ArrivalPace;
+using std::chrono::microseconds;
+
+// What the owner of a queue learns from the waits it has seen: each row feeds
+// waits of so many microseconds and names the alarm it sets for the next wait
+// (microseconds after its start), or none.
+TEST(ArrivalPace, LearnsASteadySendersPaceAndForgetsItWhenThePaceEnds) {
+  struct Row {
+    const char* what;
+    std::vector<int> waits;
+    int alarmAt;  // -1: no alarm
+  };
+  const int lead = 15;
+  const Row rows[] = {
+      {"nothing seen yet", {}, -1},
+      {"one wait is a pace to try", {50}, 50 - lead},
+      {"a steady pace", {50, 52, 48, 50}, 50 - lead},
+      {"a stray wait leaves the pace", {50, 50, 50, 400}, 50 - lead},
+      {"three strays in a row are a new pace", {50, 50, 400, 400, 400}, 400 - lead},
+      {"a long wait is no sender's pace", {50, 50, 5000}, -1},
+      {"and a pace after it is learned again", {50, 5000, 80}, 80 - lead},
+  };
+  for (const Row& row : rows) {
+    ArrivalPace pace;
+    ArrivalPace::Clock::time_point start{};
+    for (int wait : row.waits) pace.learn(start, start + microseconds(wait));
+    ArrivalPace::Clock::time_point at{};
+    bool set = pace.alarm(start, &at);
+    EXPECT_EQ(set, row.alarmAt >= 0) << row.what;
+    if (set && row.alarmAt >= 0) {
+      auto after = std::chrono::duration_cast<microseconds>(at - start).count();
+      EXPECT_NEAR(after, row.alarmAt, 2) << row.what;
+    }
+  }
+}
+
+}  // namespace
+#endif

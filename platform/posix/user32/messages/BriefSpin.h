@@ -23,7 +23,7 @@ class BriefSpin {
   // the spin lasts about what waking from sleep costs here and no longer:
   // spinning in vain then at most doubles the wait, and a thread that waits
   // long burns little.
-  static constexpr std::chrono::microseconds forNextMessage{10};
+  static constexpr std::chrono::microseconds forNextMessage{4};
 
   // Whether `arrived()` became true within the budget.
   template <typename Arrived>

@@ -31,6 +31,7 @@ bool MessageQueue::deliver(SentCall* call) {
   {
     std::lock_guard<std::mutex> guard(lock);
     if (closed) return false;
+    if (sent.empty()) firstSentAt = Clock::now();
     sent.push_back(call);
   }
   news();
@@ -154,15 +155,18 @@ void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard, std::chrono
   guard.lock();
 }
 
+// A brief watch first; then, when this thread serves a steady sender, a
+// sleep until a little before the next message is due and another watch;
+// only then the sleep that news or a timer ends.
 void MessageQueue::waitForChange(const MessageFilter& filter) {
   std::unique_lock<std::mutex> guard(lock);
-  bool watched = false;
-  while (!changed && sent.empty() && !closed) {
-    if (!watched) {
-      watched = true;
-      watchForNews(guard, BriefSpin::forNextMessage);
-      continue;
-    }
+  auto arrived = [&] { return changed || !sent.empty() || closed; };
+  if (arrived()) return;
+  watchForNews(guard, BriefSpin::forNextMessage);
+  if (arrived()) return;
+  const Clock::time_point start = Clock::now();
+  bool alarmed = false;
+  while (!arrived()) {
     bool anyTimer = false;
     Clock::time_point next{};
     if (filter.acceptsNumber(WM_TIMER)) {
@@ -172,12 +176,22 @@ void MessageQueue::waitForChange(const MessageFilter& filter) {
         anyTimer = true;
       }
     }
+    Clock::time_point alarm{};
+    if (!alarmed && pace.alarm(start, &alarm) && (!anyTimer || alarm < next)) {
+      alarmed = true;
+      ArrivalPace::keepTimersPrecise();
+      if (wake.wait_until(guard, alarm) == std::cv_status::timeout && !arrived()) {
+        watchForNews(guard, ArrivalPace::watch);
+      }
+      continue;
+    }
     if (!anyTimer) {
       wake.wait(guard);
     } else if (next <= Clock::now() || wake.wait_until(guard, next) == std::cv_status::timeout) {
       return;
     }
   }
+  if (!sent.empty()) pace.learn(start, firstSentAt);
 }
 
 void MessageQueue::purge(HWND window) {

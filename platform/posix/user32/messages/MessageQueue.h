@@ -12,6 +12,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/posix/user32/messages/ArrivalPace.h"
 #include "platform/posix/user32/messages/MessageFilter.h"
 #include "platform/posix/user32/messages/QueueTimer.h"
 #include "platform/posix/user32/messages/SentCall.h"
@@ -84,6 +85,11 @@ class MessageQueue {
   // it for a moment without the lock before it sleeps on `wake`.
   std::atomic<unsigned> newsCount{0};
   std::vector<QueueTimer> timers;
+  // The owner's waits for sent messages; only the owner touches it. They
+  // are timed to the moment the first waiting message came, not to when the
+  // owner noticed it, which would count its own wake-up.
+  ArrivalPace pace;
+  std::chrono::steady_clock::time_point firstSentAt{};
   bool changed = false;
   bool closed = false;
   bool quitPending = false;
