@@ -156,6 +156,32 @@ TEST_F(CopyJobTest, ASourceRemovedAfterTheListingIsSkipped) {
   EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-2", "pos 0", "pos 0", "pos 1", "pos 2"}));
 }
 
+// The job makes each destination folder once; another program removes one
+// after the first file landed in it (the second file's target path on the
+// screen is that moment). The second copy finds no folder, makes the chain
+// again and is tried once more: it arrives, and nothing is reported missing
+// that the job could put back.
+TEST_F(CopyJobTest, AFolderRemovedDuringTheJobIsMadeAgainForTheNextFile) {
+  tree.writeFile("src/d/e/a.txt", "A");
+  tree.writeFile("src/d/e/b.txt", "B");
+  settle(tree.path("out"), "\\", "*", true);
+  const std::filesystem::path folder = tree.native("out/d");
+  dialog.onEvent = [&](RecordingProgressDialog&, const ProgressEvent& event) {
+    if (event.control == IDC_TARGET_PATH && event.text.find("b.txt") != std::string::npos) {
+      std::filesystem::remove_all(folder);
+    }
+  };
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"d/e/b.txt", "B"}}));
+  EXPECT_EQ(dialog.report.copied, 2u);
+  EXPECT_TRUE(dialog.report.notCopied.empty());
+  // a.txt's copy went with the folder before the job made it durable: the
+  // flush finds no copy, so that source stays. b.txt's went.
+  EXPECT_EQ(filesUnder("src"), (Files{{"d/e/a.txt", "A"}}));
+}
+
 TEST_F(CopyJobTest, ZeroFilesStillCreateTheDestinationAndEndTheDialog) {
   tree.writeFile("src/a.txt", "a");
   settle(tree.path("out/deeper/still"), ".", "*.none");

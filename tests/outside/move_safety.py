@@ -706,7 +706,7 @@ def calibrate(runner, scratch, rng, files):
 
 # ---------------------------------------------------------------- strace
 
-TRACED = "trace=open,openat,creat,link,linkat,rename,renameat,renameat2,unlink,unlinkat,sync,syncfs,fsync,fdatasync"
+TRACED = "trace=open,openat,creat,link,linkat,rename,renameat,renameat2,unlink,unlinkat,sync,syncfs,fsync,fdatasync,ioctl"
 CALL = re.compile(r"^(\d+) +(?:(\w+)\((.*?)(?:\) += (-?\d+|\?).*| <unfinished \.\.\.>)|<\.\.\. (\w+) resumed>(.*?)\) += (-?\d+).*)$")
 QUOTED = re.compile(r'"((?:[^"\\]|\\.)*)"')
 FD_PATH = re.compile(r"^(?:-?\d+|AT_FDCWD)<(.*)>$")
@@ -951,22 +951,23 @@ def group_order(runner, scratch, report):
                               wrap=["strace", "-f", "-qq", "-y", "-s", "4096", "-e", TRACED, "-o", log])
             expect_exit_zero(done)
             with open(log, encoding="utf-8", errors="replace") as f:
-                events = trace_events(f.read())
+                raw = f.read()
+            events = trace_events(raw)
             after = snapshot(top)
             fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
             fail_on(check_complete(job, after, originals), "job incomplete", done)
-            traced["run"] = (job, after, originals, events)
+            traced["run"] = (job, after, originals, events, raw)
             return traced["run"]
         except (Skip, Failed) as why:
             traced["error"] = why
             raise
 
     def synced():
-        job, after, originals, events = traced_move()
+        job, after, originals, events, _ = traced_move()
         fail_on(check_order(job, after, originals, events), "a source deleted before its copy was safe")
 
     def groups():
-        job, after, originals, events = traced_move()
+        job, after, originals, events, _ = traced_move()
         top, source = os.path.realpath(job.top), os.path.realpath(job.source)
         fail_on(check_group_order(job, after, originals, events, top, source), "a collision group deleted early")
 
@@ -974,8 +975,16 @@ def group_order(runner, scratch, report):
     for name, change in CHANGES:
         report.case(f"a source {name} after its copy was made is kept (strace)",
                     lambda change=change: changed_source_case(runner, scratch, change))
+    def clones():
+        _, _, _, _, raw = traced_move()
+        refused = re.findall(r"ioctl\(.*FICLONE.*\) += -1 (EOPNOTSUPP|ENOTTY)", raw)
+        if len(refused) > 1:
+            fail_on([f"{len(refused)} copies asked to share blocks after the file system said it cannot"],
+                    "block sharing tried again")
+
     report.case("files whose names coincide: sources deleted after all their copies, the first last (strace)",
                 groups)
+    report.case("a file system that cannot share blocks is asked once a job (strace)", clones)
 
 
 def grow(path):

@@ -136,6 +136,22 @@ TEST(FileCopy, CarriesThePermissionBitsOver) {
   EXPECT_EQ(fs::status(tree.native("target.sh")).permissions(), fs::perms(0750));
 }
 
+// A new target gets the source's bits exactly, whether the process's
+// file-creation mask would keep them (then no extra call is needed) or strip
+// some (group and other write under the usual 022).
+TEST(FileCopy, GivesANewTargetTheSourcesPermissionBitsWhateverTheCreationMask) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "permission bits exist on POSIX only";
+  TempTree tree;
+  for (unsigned mode : {0777u, 0775u, 0666u, 0644u, 0640u, 0711u, 0600u, 0444u}) {
+    const std::string source = "source-" + std::to_string(mode);
+    const std::string target = "target-" + std::to_string(mode);
+    tree.writeFile(source, "bits");
+    fs::permissions(tree.native(source), fs::perms(mode));
+    ASSERT_TRUE(copy(tree, source, target, TRUE)) << mode << ": " << GetLastError();
+    EXPECT_EQ(fs::status(tree.native(target)).permissions(), fs::perms(mode)) << std::oct << mode;
+  }
+}
+
 struct RefusalCase {
   const char* source;
   const char* target;
