@@ -97,8 +97,21 @@ TEST(DialogDriver, DrivesTheShellFolderBrowser) {
       d.waitFor(WindowQuery().withClass(WindowQuery::dialogClass).ownedBy(owner));
       titleShown = showsText(d.controls(), title);
       // Wine's browser is up before the selection has reached the start
-      // folder; OK any sooner takes the folder it showed first.
-      d.waitUntil("the start folder to be selected", [&start] { return start.selected.load(); });
+      // folder; OK any sooner takes the folder it showed first. Now and then
+      // it drops the callback's request altogether (seen in fresh-clone runs,
+      // twice in a row); after two seconds the script asks again, once a
+      // second, as a user would click the folder.
+      const HWND browser = d.window();
+      auto asked = std::chrono::steady_clock::now();
+      d.waitUntil("the start folder to be selected", [&] {
+        if (start.selected.load()) return true;
+        const auto now = std::chrono::steady_clock::now();
+        if (now - asked >= std::chrono::seconds(2)) {
+          asked = now;
+          SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, reinterpret_cast<LPARAM>(start.path.c_str()));
+        }
+        return false;
+      });
       d.press(c.button);
       d.waitGone();
     }, browserTimeout);
