@@ -23,6 +23,21 @@ std::string foldedKey(std::string name) {
   return name;
 }
 
+// Whether the folder (with its trailing backslash) has nothing in it; false
+// when it cannot be searched, which keeps every look-up.
+bool isEmptyFolder(const std::string& folder) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  bool empty = true;
+  do {
+    const std::string name = entry.cFileName;
+    if (name != "." && name != "..") empty = false;
+  } while (empty && FindNextFileA(search, &entry));
+  FindClose(search);
+  return empty;
+}
+
 bool meansExists(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 }  // namespace
@@ -70,6 +85,7 @@ void CopyJob::run() {
   std::size_t count = lister.files.size();
   showSetUp(controls, count);
   prepareFolderOf(destinationPrefix);
+  if (isEmptyFolder(destinationPrefix)) targets.startFromEmptyDestination(destinationPrefix, count);
   std::size_t index = 0;
   Planned file;
   if (count > 0) file = plan(0);

@@ -10,7 +10,15 @@ void TargetNames::rememberSources(const std::vector<std::string>& names) {
 
 // A name that cannot be opened holds nothing this job must keep: either
 // nothing is there, or the copy cannot replace it either.
+void TargetNames::startFromEmptyDestination(const std::string& folder, std::size_t files) {
+  fromEmpty = true;
+  emptyFolder = folder;
+  writtenNames.reserve(files);
+}
+
 bool TargetNames::isTaken(const std::string& target) {
+  std::uint64_t key = 0;
+  if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return false;
   FileStamp existing;
   if (!readFileStamp(target, existing)) return false;
   if (!writtenRead) readWrittenIdentities();
@@ -24,6 +32,8 @@ void TargetNames::nameTargetsBy(std::function<std::string(std::size_t)> plainTar
 }
 
 void TargetNames::remember(std::size_t index, const std::string& target, bool plain) {
+  std::uint64_t key = 0;
+  if (fromEmpty && (!keyOf(target, key) || !writtenNames.insert(key))) fromEmpty = false;
   if (writtenRead) {
     insertIdentity(target);
   } else if (plain && plainTargetOf) {
@@ -53,6 +63,57 @@ void TargetNames::readSourceIdentities() {
     FileStamp stamp;
     if (readFileStamp(name, stamp)) sources.insert(stamp.identity);
   }
+}
+
+// FNV-1a over the name below the folder, with ASCII letters in one case
+// and either slash as a backslash.
+bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
+  if (target.size() <= emptyFolder.size() || target.compare(0, emptyFolder.size(), emptyFolder) != 0) return false;
+  std::uint64_t hash = 14695981039346656037ULL;
+  const std::size_t end = target.size();
+  std::size_t partStart = emptyFolder.size();
+  for (std::size_t i = partStart; i <= end; ++i) {
+    auto ch = static_cast<unsigned char>(i < end ? target[i] : '\\');
+    if (ch == '/') ch = '\\';
+    if (ch == '\\') {
+      const std::size_t length = i - partStart;
+      if (length == 0) return false;
+      const char last = target[i - 1];
+      if (last == '.' || last == ' ') return false;  // also "." and ".."
+      partStart = i + 1;
+      if (i == end) break;
+    } else if (ch >= 0x80 || ch == '~' || ch == ':') {
+      return false;
+    }
+    hash = (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
+  }
+  key = hash | 1;  // never the free slot's 0
+  return true;
+}
+
+void TargetNames::NameKeys::reserve(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots.assign(size, 0);
+}
+
+bool TargetNames::NameKeys::insert(std::uint64_t key) {
+  if (slots.empty() || used * 2 >= slots.size()) return false;
+  std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
+  while (slots[at] != 0 && slots[at] != key) at = (at + 1) & (slots.size() - 1);
+  if (slots[at] == 0) ++used;
+  slots[at] = key;
+  return true;
+}
+
+bool TargetNames::NameKeys::contains(std::uint64_t key) const {
+  if (slots.empty()) return false;
+  std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
+  while (slots[at] != 0) {
+    if (slots[at] == key) return true;
+    at = (at + 1) & (slots.size() - 1);
+  }
+  return false;
 }
 
 bool TargetNames::sameFile(const std::string& first, const std::string& second) {

@@ -24,6 +24,16 @@ class TargetNames {
   void rememberSources(const std::vector<std::string>& sources);
   // The plain target name of the listed file with the index.
   void nameTargetsBy(std::function<std::string(std::size_t)> plainTarget);
+  // The destination (`folder`, which begins every target) held nothing when
+  // the copying began: a target can then be taken only by a file this job
+  // wrote, so a name the job has not written is free without a look at the
+  // disk. Names are compared as text with ASCII case folded, so only names
+  // that no other text can reach take this way: below the folder, ASCII
+  // only, no empty, "." or ".." part, no part ending in a dot or a space,
+  // no ':' (a stream) and no '~' (Windows may read it as another file's short
+  // name). Any other name is looked at as before, and once the job wrote
+  // one, every later name is. `files` is how many names the job may write.
+  void startFromEmptyDestination(const std::string& folder, std::size_t files);
   // True when the name may not be written over.
   bool isTaken(const std::string& target);
   // Notes the file just written for the listed file with the index, under
@@ -44,6 +54,22 @@ class TargetNames {
   static std::string numbered(const std::string& path, int number);
 
  private:
+  // The written names as ASCII-folded hashes, in a table with open
+  // addressing sized once for the job; 0 marks a free slot.
+  class NameKeys {
+   public:
+    void reserve(std::size_t count);
+    // False when the table is full.
+    bool insert(std::uint64_t key);
+    bool contains(std::uint64_t key) const;
+
+   private:
+    std::vector<std::uint64_t> slots;
+    std::size_t used = 0;
+  };
+  // The key of a name that only its own text reaches, or false.
+  bool keyOf(const std::string& target, std::uint64_t& key) const;
+
   void readSourceIdentities();
   void readWrittenIdentities();
   void insertIdentity(const std::string& target);
@@ -55,6 +81,9 @@ class TargetNames {
   bool writtenRead = false;
   std::vector<std::uint32_t> writtenPlain;
   std::vector<std::string> writtenOther;
+  bool fromEmpty = false;
+  std::string emptyFolder;
+  NameKeys writtenNames;
   std::unordered_set<FileIdentity, FileIdentityHash> sources;
   std::unordered_set<FileIdentity, FileIdentityHash> written;
 };

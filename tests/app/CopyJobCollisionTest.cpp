@@ -156,6 +156,50 @@ TEST_F(CopyJobCollisionTest, NamesDifferingInCaseCompareAsTheFileSystemDoes) {
   EXPECT_EQ(filesUnder("src"), Files{});
 }
 
+// Into a destination that started empty, a name the job has not written is
+// free without a look at the disk. One it wrote stays taken under every text
+// that reaches it: the same text, another case where the file system folds
+// case, a ".." spelling asked or written, a name beyond ASCII. A file that
+// another program put there meanwhile is not the job's, and is overwritten
+// as before.
+TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatReachesIt) {
+  struct Row {
+    const char* what;
+    const char* file;     // made in the destination, as the job's copy or another program's
+    const char* written;  // the name the job wrote it under, or null for another program's
+    const char* asked;
+    bool taken;
+  };
+  const Row rows[] = {
+      {"the same name", "x.txt", "x.txt", "x.txt", true},
+      {"another name", "x.txt", "x.txt", "y.txt", false},
+      {"written through ..", "w.txt", "sub\\..\\w.txt", "w.txt", true},
+      {"asked through ..", "w.txt", "w.txt", "sub\\..\\w.txt", true},
+      {"beyond ASCII", "\xc3\xa4.txt", "\xc3\xa4.txt", "\xc3\xa4.txt", true},
+      {"another program's file", "z.txt", nullptr, "z.txt", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    TempTree tree;
+    tree.makeFolder("out/sub");
+    const std::string out = tree.path("out") + "\\";
+    TargetNames targets;
+    targets.startFromEmptyDestination(out, 4);
+    tree.writeFile(std::string("out/") + row.file, "copy");
+    if (row.written != nullptr) targets.remember(0, out + row.written, false);
+    EXPECT_EQ(targets.isTaken(out + row.asked), row.taken);
+  }
+
+  TempTree tree;
+  tree.writeFile("out/case", "copy");
+  const bool foldsCase = GetFileAttributesA(tree.path("out\\CASE").c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::string out = tree.path("out") + "\\";
+  TargetNames targets;
+  targets.startFromEmptyDestination(out, 4);
+  targets.remember(0, out + "case", false);
+  EXPECT_EQ(targets.isTaken(out + "CASE"), foldsCase);
+}
+
 struct NumberedCase {
   const char* path;
   const char* expected;
