@@ -8,14 +8,14 @@ void TargetNames::rememberSources(const std::vector<std::string>& names) {
   sources.clear();
 }
 
-// A name that cannot be opened holds nothing this job must keep: either
-// nothing is there, or the copy cannot replace it either.
 void TargetNames::startFromEmptyDestination(const std::string& folder, std::size_t files) {
   fromEmpty = true;
   emptyFolder = folder;
   writtenNames.reserve(files);
 }
 
+// A name that cannot be opened holds nothing this job must keep: either
+// nothing is there, or the copy cannot replace it either.
 bool TargetNames::isTaken(const std::string& target) {
   std::uint64_t key = 0;
   if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return false;

@@ -57,6 +57,4 @@ inline bool operator==(const WindowView& a, const WindowView& b) {
          a.high == b.high && a.position == b.position && a.active == b.active;
 }
 
-inline bool operator!=(const WindowView& a, const WindowView& b) { return !(a == b); }
-
 }  // namespace win32posix

@@ -179,7 +179,9 @@ void TerminalDisplay::run() {
   started.notify_all();
   if (!opened) return;
   while (!stopping.load()) {
-    pollfd fds[3] = {{wake[0], POLLIN, 0}, {session.inputOpen ? input : -1, POLLIN, 0}, {session.changeSignal(), POLLIN, 0}};
+    pollfd fds[3] = {{wake[0], POLLIN, 0},
+                     {session.inputOpen ? input : -1, POLLIN, 0},
+                     {session.changeSignal(), POLLIN, 0}};
     int ready = poll(fds, 3, waitFor(session.wakeUp()));
     if (ready > 0 && (fds[1].revents & (POLLIN | POLLHUP | POLLERR)) != 0) session.read(input);
     if (ready > 0 && (fds[2].revents & POLLIN) != 0) session.heardChange();

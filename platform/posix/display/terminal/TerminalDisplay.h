@@ -1,10 +1,10 @@
 // The windows in a terminal. One thread of its own does everything with the
-// terminal: it reads the keys and clicks and hands them to the windows, and
-// it sleeps until input or the display's change signal wakes it, and repaints
+// terminal: it reads the keys and clicks and hands them to the windows; it
+// sleeps until input or the display's change signal wakes it, and repaints
 // when the change generation has moved, at most once a frame (30 a second),
-// from a snapshot of the windows; no window procedure
-// ever runs for the display. A change of the terminal's size makes
-// it the new screen size and redraws.
+// from a snapshot of the windows; no window procedure ever runs for the
+// display. A change of the terminal's size makes it the new screen size and
+// redraws.
 #pragma once
 
 #include <atomic>

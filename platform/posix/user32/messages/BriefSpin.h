@@ -19,10 +19,10 @@ class BriefSpin {
   // whose wake-up this covers too.
   static constexpr std::chrono::microseconds forAnswer{50};
   // A thread waiting for its next message: the next one often follows at
-  // once (a job's captions and paths), but may be a whole file copy away, so
-  // the spin lasts about what waking from sleep costs here and no longer:
-  // spinning in vain then at most doubles the wait, and a thread that waits
-  // long burns little.
+  // once (a job's captions and paths come a sender's turnaround apart, a
+  // microsecond or two), but may be a whole file copy away, so the spin
+  // covers the turnaround and little more; a longer wait is for the
+  // thread's ArrivalPace, which wakes it in time when the sender keeps a pace.
   static constexpr std::chrono::microseconds forNextMessage{4};
 
   // Whether `arrived()` became true within the budget.
