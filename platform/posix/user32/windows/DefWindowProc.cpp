@@ -84,18 +84,10 @@ void limitSize(HWND window, WINDOWPOS* position) {
 // WM_MOVE with the client origin in the parent's client area (the screen for
 // a top-level window), then WM_SIZE, each unless it did not change.
 void reportPosition(HWND window, const WINDOWPOS& position) {
-  RECT client{};
-  DWORD style = 0;
-  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
-    client = record.clientRect;
-    style = record.style;
-  });
-  if (!found) return;
-  if ((position.flags & SWP_NOCLIENTMOVE) == 0) SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
-  if ((position.flags & SWP_NOCLIENTSIZE) == 0) {
-    SendMessageA(window, WM_SIZE, WindowPlacement::sizeKindOf(style),
-                 MAKELPARAM(client.right - client.left, client.bottom - client.top));
-  }
+  WindowPlacement::ClientReport report{};
+  if (!WindowPlacement::reportOf(window, &report)) return;
+  if ((position.flags & SWP_NOCLIENTMOVE) == 0) SendMessageA(window, WM_MOVE, 0, report.origin);
+  if ((position.flags & SWP_NOCLIENTSIZE) == 0) SendMessageA(window, WM_SIZE, report.sizeKind, report.size);
 }
 
 }  // namespace

@@ -44,6 +44,12 @@ bool apply(HWND window, const WINDOWPOS& position, const RECT& windowRect, const
 
 bool isVisibleOnScreen(HWND window) { return IsWindowVisible(window) != FALSE; }
 
+// WM_SIZE's wParam for a window of the style.
+WPARAM sizeKindOf(DWORD style) {
+  if ((style & WS_MAXIMIZE) != 0) return SIZE_MAXIMIZED;
+  return (style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED;
+}
+
 }  // namespace
 
 BOOL WindowPlacement::setPosition(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags,
@@ -125,20 +131,18 @@ BOOL WindowPlacement::show(HWND window, int command, bool passActivation) {
 }
 
 void WindowPlacement::sendSizeAndMove(HWND window) {
-  RECT client{};
-  DWORD style = 0;
-  bool found = WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
-    client = record.clientRect;
-    style = record.style;
-  });
-  if (!found) return;
-  SendMessageA(window, WM_SIZE, sizeKindOf(style), MAKELPARAM(widthOf(client), heightOf(client)));
-  SendMessageA(window, WM_MOVE, 0, MAKELPARAM(client.left, client.top));
+  ClientReport report{};
+  if (!reportOf(window, &report)) return;
+  SendMessageA(window, WM_SIZE, report.sizeKind, report.size);
+  SendMessageA(window, WM_MOVE, 0, report.origin);
 }
 
-WPARAM WindowPlacement::sizeKindOf(DWORD style) {
-  if ((style & WS_MAXIMIZE) != 0) return SIZE_MAXIMIZED;
-  return (style & WS_MINIMIZE) != 0 ? SIZE_MINIMIZED : SIZE_RESTORED;
+bool WindowPlacement::reportOf(HWND window, ClientReport* report) {
+  return WindowAccess::with(window, [&](const WindowTable::Lock&, WindowRecord& record) {
+    const RECT& client = record.clientRect;
+    *report = ClientReport{MAKELPARAM(client.left, client.top), sizeKindOf(record.style),
+                           MAKELPARAM(widthOf(client), heightOf(client))};
+  });
 }
 
 POINT WindowPlacement::clientOrigin(HWND window) {

@@ -20,8 +20,14 @@ class WindowPlacement {
   static BOOL show(HWND window, int command, bool passActivation);
   // WM_SIZE and WM_MOVE with the window's current client area.
   static void sendSizeAndMove(HWND window);
-  // WM_SIZE's wParam for a window of the style.
-  static WPARAM sizeKindOf(DWORD style);
+  // What WM_MOVE and WM_SIZE say of the window's current client area.
+  struct ClientReport {
+    LPARAM origin;    // WM_MOVE's lParam
+    WPARAM sizeKind;  // WM_SIZE's wParam
+    LPARAM size;      // WM_SIZE's lParam
+  };
+  // False when there is no such window.
+  static bool reportOf(HWND window, ClientReport* report);
   // The screen position of the origin of a window's client area.
   static POINT clientOrigin(HWND window);
 };
