@@ -152,6 +152,14 @@ TEST(FindSearch, EndsWithNoMoreFilesEveryTimeAndCloses) {
 
 // A search reports the folder as it was when it began: entries made later do
 // not appear, entries removed later still do.
+// A folder with nothing in it still has its "." and "..": a search finds
+// those two and no more (the job reads an empty destination so).
+TEST(FindSearch, InAnEmptyFolderFindsOnlyTheDotEntries) {
+  TempTree tree;
+  tree.makeFolder("empty");
+  EXPECT_EQ(SearchResult::of(tree.path("empty\\*")).names(), (Names{".", ".."}));
+}
+
 TEST(FindSearch, IsASnapshotOfTheFolder) {
   TempTree tree;
   for (const char* name : {"a.f", "b.f", "c.f"}) tree.writeFile(name, name);
