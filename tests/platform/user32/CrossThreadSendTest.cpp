@@ -169,6 +169,23 @@ TEST_F(CrossThreadSendTest, ManySendersInQuickSuccessionEachGetTheirOwnAnswers) 
   EXPECT_EQ(answerCalls.load(), senders * sendsEach);
 }
 
+// A sender's thread may end the moment its answer is in, taking its queue
+// with it, while the owner that answered is still telling that queue so:
+// under the address sanitizer a touch of the freed queue fails this test.
+TEST_F(CrossThreadSendTest, ASendersThreadMayEndAsSoonAsItsAnswerIsIn) {
+  constexpr int senders = 200;
+  WindowThread worker;
+  int wrong = 0;
+  for (int k = 0; k < senders; ++k) {
+    LRESULT answer = 0;
+    std::thread sender([&] { answer = SendMessageA(worker.window, answerMessage, static_cast<WPARAM>(k), 0); });
+    sender.join();
+    if (answer != 40 + k) ++wrong;
+  }
+  EXPECT_EQ(wrong, 0);
+  EXPECT_EQ(answerCalls.load(), senders);
+}
+
 TEST_F(CrossThreadSendTest, AMessageForAWindowDestroyedMeanwhileReturnsZero) {
   WindowThread worker;
   PostMessageA(worker.window, stallMessage, 0, 0);

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <chrono>
+#include <mutex>
 #include <thread>
 
 namespace win32posix {
@@ -24,6 +25,19 @@ class BriefSpin {
   // covers the turnaround and little more; a longer wait is for the
   // thread's ArrivalPace, which wakes it in time when the sender keeps a pace.
   static constexpr std::chrono::microseconds forNextMessage{4};
+
+  // A lock another thread holds is held for a few hundred nanoseconds (a
+  // look at a window, a message put in a queue), while the mutex's own wait
+  // puts the caller to sleep at once and makes the holder's unlock wake it
+  // through the kernel: a microsecond or more on each side.
+  static constexpr std::chrono::microseconds forLock{2};
+
+  // Takes a mutex (or a unique_lock's), trying it for a moment before waiting for it.
+  template <typename Lockable>
+  static void acquire(Lockable& lockable) {
+    if (lockable.try_lock()) return;
+    if (!until([&] { return lockable.try_lock(); }, forLock)) lockable.lock();
+  }
 
   // Whether `arrived()` became true within the budget.
   template <typename Arrived>

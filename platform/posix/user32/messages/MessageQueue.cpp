@@ -29,7 +29,8 @@ bool MessageQueue::post(const MSG& message, bool input) {
 
 bool MessageQueue::deliver(SentCall* call) {
   {
-    std::lock_guard<std::mutex> guard(lock);
+    BriefSpin::acquire(lock);
+    std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
     if (closed) return false;
     if (sent.empty()) firstSentAt = Clock::now();
     sent.push_back(call);
@@ -48,10 +49,7 @@ void MessageQueue::close() {
     timers.clear();
   }
   news();
-  for (SentCall* call : unanswered) {
-    std::shared_ptr<MessageQueue> sender = call->sender;
-    sender->answer(*call, 0);
-  }
+  for (SentCall* call : unanswered) call->sender->answer(*call, 0);
 }
 
 void MessageQueue::postQuit(int exitCode) {
@@ -65,7 +63,8 @@ void MessageQueue::postQuit(int exitCode) {
 }
 
 SentCall* MessageQueue::nextSent() {
-  std::lock_guard<std::mutex> guard(lock);
+  BriefSpin::acquire(lock);
+  std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
   if (sent.empty()) return nullptr;
   SentCall* call = sent.front();
   sent.pop_front();
@@ -73,7 +72,8 @@ SentCall* MessageQueue::nextSent() {
 }
 
 bool MessageQueue::retrieve(const MessageFilter& filter, bool remove, MSG* message) {
-  std::lock_guard<std::mutex> guard(lock);
+  BriefSpin::acquire(lock);
+  std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
   changed = false;
   if (retrievePosted(filter, remove, message)) return true;
   // WM_QUIT ignores the filter, as documented (Wine applies the number range to it).
@@ -152,14 +152,15 @@ void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard, std::chrono
   unsigned seen = newsCount.load(std::memory_order_relaxed);
   guard.unlock();
   BriefSpin::until([&] { return newsCount.load(std::memory_order_acquire) != seen; }, budget);
-  guard.lock();
+  BriefSpin::acquire(guard);
 }
 
 // A brief watch first; then, when this thread serves a steady sender, a
 // sleep until a little before the next message is due and another watch;
 // only then the sleep that news or a timer ends.
 void MessageQueue::waitForChange(const MessageFilter& filter) {
-  std::unique_lock<std::mutex> guard(lock);
+  std::unique_lock<std::mutex> guard(lock, std::defer_lock);
+  BriefSpin::acquire(guard);
   auto arrived = [&] { return changed || !sent.empty() || closed; };
   if (arrived()) return;
   watchForNews(guard, BriefSpin::forNextMessage);
@@ -205,7 +206,8 @@ void MessageQueue::purge(HWND window) {
 }
 
 SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
-  std::unique_lock<std::mutex> guard(lock);
+  std::unique_lock<std::mutex> guard(lock, std::defer_lock);
+  BriefSpin::acquire(guard);
   auto ready = [&] { return call.answered || !sent.empty(); };
   if (!ready()) watchForNews(guard, BriefSpin::forAnswer);
   wake.wait(guard, ready);
@@ -217,11 +219,13 @@ SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
 
 void MessageQueue::answer(SentCall& call, LRESULT result) {
   {
-    std::lock_guard<std::mutex> guard(lock);
+    BriefSpin::acquire(lock);
+    std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
     call.result = result;
     call.answered = true;
   }
   news();
+  call.released.store(true, std::memory_order_release);
 }
 
 UINT_PTR MessageQueue::setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure) {

@@ -45,9 +45,8 @@ class MessageQueue {
   // A sender waiting in SendMessageA: returns null once the call is answered,
   // or a message sent to this thread meanwhile, which the sender must serve.
   SentCall* awaitAnswer(const SentCall& call);
-  // Called on the queue of the call's sender, by a caller that holds a
-  // reference to that queue: the sender may return, and its thread end, as
-  // soon as the answer is in.
+  // Called on the queue of the call's sender; the last thing it touches is
+  // the call's `released`, after which the sender may return and its thread end.
   void answer(SentCall& call, LRESULT result);
 
   UINT_PTR setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure);

@@ -78,14 +78,14 @@ BOOL WINAPI GetMessageA(LPMSG message, HWND window, UINT filterMin, UINT filterM
     SetLastError(ERROR_INVALID_PARAMETER);
     return -1;
   }
-  std::shared_ptr<MessageQueue> queue = ThreadQueues::current();
+  MessageQueue& queue = ThreadQueues::own();
   for (;;) {
-    MessageDelivery::serveSent(*queue);
+    MessageDelivery::serveSent(queue);
     // Made afresh each round: the window may have gained children meanwhile.
     MessageFilter filter;
     if (!win32posix::makeFilter(window, filterMin, filterMax, &filter)) return -1;
-    if (queue->retrieve(filter, true, message)) return message->message == WM_QUIT ? FALSE : TRUE;
-    queue->waitForChange(filter);
+    if (queue.retrieve(filter, true, message)) return message->message == WM_QUIT ? FALSE : TRUE;
+    queue.waitForChange(filter);
   }
 }
 
@@ -94,18 +94,18 @@ BOOL WINAPI PeekMessageA(LPMSG message, HWND window, UINT filterMin, UINT filter
     SetLastError(ERROR_INVALID_PARAMETER);
     return FALSE;
   }
-  std::shared_ptr<MessageQueue> queue = ThreadQueues::current();
-  MessageDelivery::serveSent(*queue);
+  MessageQueue& queue = ThreadQueues::own();
+  MessageDelivery::serveSent(queue);
   MessageFilter filter;
   if (!win32posix::makeFilter(window, filterMin, filterMax, &filter)) return FALSE;
-  return queue->retrieve(filter, (removeMessage & PM_REMOVE) != 0, message) ? TRUE : FALSE;
+  return queue.retrieve(filter, (removeMessage & PM_REMOVE) != 0, message) ? TRUE : FALSE;
 }
 
 BOOL WINAPI WaitMessage() {
-  std::shared_ptr<MessageQueue> queue = ThreadQueues::current();
-  if (MessageDelivery::serveSent(*queue)) return TRUE;
-  queue->waitForChange(MessageFilter());
-  MessageDelivery::serveSent(*queue);
+  MessageQueue& queue = ThreadQueues::own();
+  if (MessageDelivery::serveSent(queue)) return TRUE;
+  queue.waitForChange(MessageFilter());
+  MessageDelivery::serveSent(queue);
   return TRUE;
 }
 

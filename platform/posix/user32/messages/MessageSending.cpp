@@ -26,10 +26,19 @@ Target targetOf(HWND window) {
   });
 }
 
+// The procedure to run on this thread; null when the window is gone or
+// another thread's. Only what the call needs is read: no reference to the
+// window's queue is taken, whose count the sender moves too.
+WNDPROC procedureHere(HWND window) {
+  return WindowAccess::with(window, WNDPROC(nullptr), [](const WindowTable::Lock&, WindowRecord& record) {
+    const bool here = record.threadId == 0 || record.threadId == GetCurrentThreadId();
+    return here ? record.procedure : nullptr;
+  });
+}
+
 void serve(SentCall& call) {
   LRESULT result = MessageDelivery::callHere(call.window, call.message, call.wParam, call.lParam);
-  std::shared_ptr<MessageQueue> sender = call.sender;  // outlives the call, which ends with the answer
-  sender->answer(call, result);
+  call.sender->answer(call, result);
 }
 
 LRESULT sendToOtherThread(MessageQueue& receiver, HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -38,19 +47,19 @@ LRESULT sendToOtherThread(MessageQueue& receiver, HWND window, UINT message, WPA
   call.message = message;
   call.wParam = wParam;
   call.lParam = lParam;
-  call.sender = ThreadQueues::current();
-  MessageQueue& self = *call.sender;
+  MessageQueue& self = ThreadQueues::own();
+  call.sender = &self;
   if (!receiver.deliver(&call)) return 0;  // the owner thread has ended
   while (SentCall* incoming = self.awaitAnswer(call)) serve(*incoming);
+  call.awaitRelease();
   return call.result;  // answered under the sender's lock, read by the sender alone
 }
 
 }  // namespace
 
 LRESULT MessageDelivery::callHere(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  Target target = targetOf(window);
-  if (!target.exists || !target.here || target.procedure == nullptr) return 0;
-  return target.procedure(window, message, wParam, lParam);
+  WNDPROC procedure = procedureHere(window);
+  return procedure != nullptr ? procedure(window, message, wParam, lParam) : 0;
 }
 
 LRESULT MessageDelivery::send(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

@@ -3,13 +3,16 @@
 // sender's queue, whose lock guards `result` and `answered`.
 //
 // The call lives on the sender's stack: the sender waits until it is
-// answered, so queues hold it by plain pointer and no send allocates. Once
-// `answered` is set the sender may return at any moment, so whoever answers
-// touches neither the call nor (without a reference of its own) the sender's
-// queue after that.
+// answered, so queues hold it by plain pointer and no send allocates. The
+// sender's queue is held by plain pointer too: it lives as long as the
+// sender's thread, which stays in SendMessageA until the answerer is done
+// with both, which it says last, through `released`. (A reference count
+// instead would move a cache line between the two threads' processors twice
+// a message.)
 #pragma once
 
-#include <memory>
+#include <atomic>
+#include <thread>
 
 #include "platform/win32.h"
 
@@ -22,9 +25,17 @@ struct SentCall {
   UINT message = 0;
   WPARAM wParam = 0;
   LPARAM lParam = 0;
-  std::shared_ptr<MessageQueue> sender;
+  MessageQueue* sender = nullptr;
   LRESULT result = 0;
   bool answered = false;
+  // Set once the answerer touches neither the call nor the sender's queue any more.
+  std::atomic<bool> released{false};
+
+  // The sender, answered: the answerer is between its answer and its release,
+  // a few instructions away unless it was just preempted.
+  void awaitRelease() const {
+    while (!released.load(std::memory_order_acquire)) std::this_thread::yield();
+  }
 };
 
 }  // namespace win32posix

@@ -43,10 +43,18 @@ class QueueOwner {
 
 }  // namespace
 
-std::shared_ptr<MessageQueue> ThreadQueues::current() {
-  thread_local QueueOwner owner;
-  return owner.queue;
+namespace {
+
+QueueOwner& owner() {
+  thread_local QueueOwner mine;
+  return mine;
 }
+
+}  // namespace
+
+std::shared_ptr<MessageQueue> ThreadQueues::current() { return owner().queue; }
+
+MessageQueue& ThreadQueues::own() { return *owner().queue; }
 
 std::shared_ptr<MessageQueue> ThreadQueues::find(DWORD threadId) {
   Registry& r = registry();

@@ -12,6 +12,11 @@ namespace win32posix {
 class ThreadQueues {
  public:
   static std::shared_ptr<MessageQueue> current();
+  // The calling thread's queue, for the calling thread's own use: it lives as
+  // long as the thread, so no reference is counted. The message loop and
+  // SendMessageA use it, since a count that another thread also moves would
+  // cost a trip of its cache line between processors on every message.
+  static MessageQueue& own();
   static std::shared_ptr<MessageQueue> find(DWORD threadId);
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/posix/display/ScreenChanges.h"
+#include "platform/posix/user32/messages/BriefSpin.h"
 #include "platform/posix/user32/windows/ClassTable.h"
 
 namespace win32posix {
@@ -29,7 +30,18 @@ const RECT defaultScreen = {0, 0, 1024, 768};
 
 }  // namespace
 
-WindowTable::Lock::Lock() : held(instance().lock) {}
+namespace {
+
+// Every thread with a window takes the table's lock several times a message,
+// so a sender and the window's owner meet at it all the time.
+std::mutex& acquired(std::mutex& lock) {
+  BriefSpin::acquire(lock);
+  return lock;
+}
+
+}  // namespace
+
+WindowTable::Lock::Lock() : held(acquired(instance().lock), std::adopt_lock) {}
 
 WindowTable::Lock::~Lock() { ScreenChanges::noteHold(); }  // still held: the member unlocks after this
 
