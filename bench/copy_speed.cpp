@@ -5,8 +5,10 @@
 // fresh empty destination made outside the timing and removed after it; the
 // job's CPU time (every thread of this process) is set against its wall
 // time. "floor+tmp" is the floor with each copy written unnamed and linked
-// into place, the price of never showing a partial file. It prints every run, the medians, and each contender's median ratio
-// of the job's time to its own in the same round.
+// into place, the price of never showing a partial file. It prints every
+// run, the medians, each contender's median ratio of the job's time to its
+// own in the same round, and then each goal the job is held to in the
+// scenario ("goal: ... holds" or "not met").
 //
 //   build/native/bench/bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]
 //
@@ -198,14 +200,44 @@ void keepOnly(std::vector<Contender>& all) {
   all.erase(std::remove_if(all.begin(), all.end(), [&](const Contender& c) { return c.name != only; }), all.end());
 }
 
-void report(const std::vector<Contender>& all) {
+// What the job is to reach in a scenario: at most `limit` of a measure.
+struct Goal {
+  const char* scenario;
+  const char* measure;  // a contender's name for job/contender, or "cpu" for the job's CPU over wall
+  double limit;
+};
+
+const Goal goals[] = {
+    {"flat", "floor", 1.30}, {"flat", "cpu", 1.15}, {"tree", "cp -r", 1.00},
+    {"deep", "cp -r", 1.20}, {"big", "floor", 1.02},
+};
+
+void printGoal(const char* what, double measured, double limit) {
+  std::printf("goal: %-24s at most %.2f, measured %.3f: %s\n", what, limit, measured,
+              measured <= limit ? "holds" : "not met");
+}
+
+void report(const Scenario& scenario, const std::vector<Contender>& all) {
   const Contender& job = all.front();  // the job, unless BENCH_ONLY left another
   std::printf("medians over %zu rounds:\n", job.seconds.size());
+  std::vector<std::pair<std::string, double>> medians;
   for (const Contender& c : all) {
     std::vector<double> ratios;
     for (std::size_t i = 0; i < c.seconds.size(); ++i) ratios.push_back(job.seconds[i] / c.seconds[i]);
+    medians.emplace_back(c.name, bench::median(ratios));
     std::printf("  %-10s %8.3f s  cpu/wall %.2f  job/%s %.3f\n", c.name.c_str(), bench::median(c.seconds),
-                bench::median(c.cpu), c.name.c_str(), bench::median(ratios));
+                bench::median(c.cpu), c.name.c_str(), medians.back().second);
+  }
+  if (job.name != "job") return;
+  for (const Goal& goal : goals) {
+    if (scenario.name != goal.scenario) continue;
+    if (std::string(goal.measure) == "cpu") {
+      printGoal("job cpu/wall", bench::median(job.cpu), goal.limit);
+      continue;
+    }
+    for (const auto& [name, ratio] : medians) {
+      if (name == goal.measure) printGoal(("job/" + name).c_str(), ratio, goal.limit);
+    }
   }
 }
 
@@ -222,8 +254,9 @@ int measureMemory(const Scenario& scenario, const fs::path& source) {
   lister.list("*", true);
   const std::size_t held = inUse() - before;
   std::printf("listed:   %zu files in %zu folders\n", lister.files.size(), lister.folders.size());
-  std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held,
-              static_cast<double>(held) / static_cast<double>(lister.files.size()));
+  const double perFile = static_cast<double>(held) / static_cast<double>(lister.files.size());
+  std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held, perFile);
+  printGoal("bytes a listed file", perFile, 150);
   return lister.files.size() == static_cast<std::size_t>(scenario.files) ? 0 : 1;
 }
 
@@ -234,7 +267,7 @@ int main(int argc, char** argv) {
   scenario.name = argc > 1 ? argv[1] : "flat";
   const int defaultFiles = scenario.name == "deep" ? 10000 : scenario.name == "big" ? 20
                            : scenario.name == "memory" ? 1000000 : 100000;
-  scenario.files = argc > 2 ? std::atoi(argv[2]) : defaultFiles;
+  scenario.files = argc > 2 && argv[2][0] != '\0' ? std::atoi(argv[2]) : defaultFiles;  // "" for the default
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
   scenario.separator = scenario.name == "tree" || scenario.name == "deep" ? "/" : ".";
   const bool known = scenario.name == "flat" || scenario.name == "tree" || scenario.name == "deep" ||
@@ -271,7 +304,7 @@ int main(int argc, char** argv) {
         ok = runOnce(c, scenario, source, top / ("dst" + std::to_string(round) + "-" + std::to_string(turn)));
       }
     }
-    if (ok) report(all);
+    if (ok) report(scenario, all);
     result = ok ? 0 : 1;
   }
   SetCurrentDirectoryA(top.parent_path().c_str());
