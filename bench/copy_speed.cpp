@@ -212,8 +212,8 @@ const Goal goals[] = {
     {"deep", "cp -r", 1.20}, {"big", "floor", 1.02},
 };
 
-void printGoal(const char* what, double measured, double limit) {
-  std::printf("goal: %-24s at most %.2f, measured %.3f: %s\n", what, limit, measured,
+void printGoal(const std::string& scenario, const std::string& what, double measured, double limit) {
+  std::printf("goal: %-6s %-20s at most %.2f, measured %.3f: %s\n", scenario.c_str(), what.c_str(), limit, measured,
               measured <= limit ? "holds" : "not met");
 }
 
@@ -232,11 +232,11 @@ void report(const Scenario& scenario, const std::vector<Contender>& all) {
   for (const Goal& goal : goals) {
     if (scenario.name != goal.scenario) continue;
     if (std::string(goal.measure) == "cpu") {
-      printGoal("job cpu/wall", bench::median(job.cpu), goal.limit);
+      printGoal(scenario.name, "job cpu/wall", bench::median(job.cpu), goal.limit);
       continue;
     }
     for (const auto& [name, ratio] : medians) {
-      if (name == goal.measure) printGoal(("job/" + name).c_str(), ratio, goal.limit);
+      if (name == goal.measure) printGoal(scenario.name, "job/" + name, ratio, goal.limit);
     }
   }
 }
@@ -256,7 +256,7 @@ int measureMemory(const Scenario& scenario, const fs::path& source) {
   std::printf("listed:   %zu files in %zu folders\n", lister.files.size(), lister.folders.size());
   const double perFile = static_cast<double>(held) / static_cast<double>(lister.files.size());
   std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held, perFile);
-  printGoal("bytes a listed file", perFile, 150);
+  printGoal(scenario.name, "bytes a listed file", perFile, 150);
   return lister.files.size() == static_cast<std::size_t>(scenario.files) ? 0 : 1;
 }
 

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
   std::printf("move:   %.3f s (%.1f us a file), deletions after their copies are on disk\n", move,
               move / files * 1e6);
   std::printf("ratio:  %.3f (move/copy)\n", move / copy);
-  std::printf("goal: %-24s at most %.2f, measured %.3f: %s\n", "move/copy", 1.30, move / copy,
+  std::printf("goal: %-6s %-20s at most %.2f, measured %.3f: %s\n", "move", "move/copy", 1.30, move / copy,
               move / copy <= 1.30 ? "holds" : "not met");
   return 0;
 }
