@@ -33,23 +33,23 @@ bool MessageQueue::deliver(SentCall* call) {
     std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
     if (closed) return false;
     if (sent.empty()) firstSentAt = Clock::now();
-    sent.push_back(call);
+    sent.push(call);
   }
   news();
   return true;
 }
 
 void MessageQueue::close() {
-  std::deque<SentCall*> unanswered;
+  SentCalls unanswered;
   {
     std::lock_guard<std::mutex> guard(lock);
     closed = true;
-    unanswered.swap(sent);
+    std::swap(unanswered, sent);
     posted.clear();
     timers.clear();
   }
   news();
-  for (SentCall* call : unanswered) call->sender->answer(*call, 0);
+  while (SentCall* call = unanswered.pop()) call->sender->answer(*call, 0);
 }
 
 void MessageQueue::postQuit(int exitCode) {
@@ -65,10 +65,7 @@ void MessageQueue::postQuit(int exitCode) {
 SentCall* MessageQueue::nextSent() {
   BriefSpin::acquire(lock);
   std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
-  if (sent.empty()) return nullptr;
-  SentCall* call = sent.front();
-  sent.pop_front();
-  return call;
+  return sent.pop();
 }
 
 bool MessageQueue::retrieve(const MessageFilter& filter, bool remove, MSG* message) {
@@ -212,9 +209,7 @@ SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
   if (!ready()) watchForNews(guard, BriefSpin::forAnswer);
   wake.wait(guard, ready);
   if (call.answered) return nullptr;
-  SentCall* next = sent.front();
-  sent.pop_front();
-  return next;
+  return sent.pop();
 }
 
 void MessageQueue::answer(SentCall& call, LRESULT result) {

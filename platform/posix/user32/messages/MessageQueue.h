@@ -75,22 +75,28 @@ class MessageQueue {
   void news();
   void watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget);
 
+  static constexpr std::size_t cacheLine = 64;
+
   const DWORD owner;
-  std::mutex lock;
-  std::condition_variable wake;
-  std::deque<Posted> posted;
-  std::deque<SentCall*> sent;
+  // What a message sent from another thread touches is kept together, in
+  // two cache lines of its own: each line a sender and the owner both write
+  // moves between their processors, so every extra one costs each message.
+  alignas(cacheLine) std::mutex lock;
+  SentCalls sent;
+  // When the first of the waiting messages came; see `pace`.
+  std::chrono::steady_clock::time_point firstSentAt{};
   // Moved on by everything that may end a wait, so that a waiter can watch
   // it for a moment without the lock before it sleeps on `wake`.
-  std::atomic<unsigned> newsCount{0};
+  alignas(cacheLine) std::atomic<unsigned> newsCount{0};
+  std::condition_variable wake;
+  bool changed = false;
+  bool closed = false;
+  alignas(cacheLine) std::deque<Posted> posted;
   std::vector<QueueTimer> timers;
   // The owner's waits for sent messages; only the owner touches it. They
   // are timed to the moment the first waiting message came, not to when the
   // owner noticed it, which would count its own wake-up.
   ArrivalPace pace;
-  std::chrono::steady_clock::time_point firstSentAt{};
-  bool changed = false;
-  bool closed = false;
   bool quitPending = false;
   int quitCode = 0;
   UINT_PTR nextThreadTimerId = 0x7FFF;
