@@ -41,10 +41,6 @@ class QueueOwner {
   const std::shared_ptr<MessageQueue> queue;
 };
 
-}  // namespace
-
-namespace {
-
 QueueOwner& owner() {
   thread_local QueueOwner mine;
   return mine;
