@@ -160,7 +160,7 @@ void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
   if (file.inPlace) {
     ++report.copied;
     if (deleteSources) deletions.inPlace(file.index);
-  } else if (write(controls, file.index, file.target, file.taken, file.number, file.candidate)) {
+  } else if (write(controls, file)) {
     ++report.copied;
     if (file.candidate != file.target) report.renamed.push_back({shown, file.candidate});
     if (deleteSources) {
@@ -188,24 +188,21 @@ std::string CopyJob::targetOf(const std::string& relative) const {
 
 // A folder the job has made once is taken to stay; should a copy find it
 // gone, the chain is made again and the copy tried once more.
-bool CopyJob::write(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
-                    std::string& candidate) {
-  if (copyTo(controls, index, target, taken, number, candidate)) return true;
+bool CopyJob::write(Controls& controls, Planned& file) {
+  if (copyTo(controls, file)) return true;
   if (!createSubfolders || GetLastError() != ERROR_PATH_NOT_FOUND) return false;
-  createFolderChain(target);
-  return copyTo(controls, index, target, taken, number, candidate);
+  createFolderChain(file.target);
+  return copyTo(controls, file);
 }
 
 // A target that existed before the job is overwritten; one this job wrote
 // itself, or one of the job's own sources under whatever name, keeps its file
 // and the copy goes to a numbered name beside it.
-bool CopyJob::copyTo(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
-                     std::string& candidate) {
-  const std::string& relative = lister.files[index];
-  if (taken) return writeNumbered(controls, index, relative, target, number, candidate);
+bool CopyJob::copyTo(Controls& controls, Planned& file) {
+  if (file.taken) return writeNumbered(controls, file);
   PlacedCopy copy(deleteSources);
-  if (!copy.fill(relative, target) || !copy.place(target, true)) return false;
-  targets.remember(index, target, true);
+  if (!copy.fill(lister.files[file.index], file.target) || !copy.place(file.target, true)) return false;
+  targets.remember(file.index, file.target, true);
   return true;
 }
 
@@ -217,16 +214,15 @@ std::string CopyJob::nextFreeNumbered(const std::string& target, int& number) {
 // The job chose the name itself, so nothing under it may be replaced: an
 // existing name is skipped, and placing the copy refuses one that appears
 // meanwhile. Every skip needs an existing entry, so the search ends.
-bool CopyJob::writeNumbered(Controls& controls, std::size_t index, const std::string& relative,
-                            const std::string& target, int& number, std::string& candidate) {
+bool CopyJob::writeNumbered(Controls& controls, Planned& file) {
   PlacedCopy copy(deleteSources);
-  if (!copy.fill(relative, candidate)) return false;
-  while (!copy.place(candidate, false)) {
+  if (!copy.fill(lister.files[file.index], file.candidate)) return false;
+  while (!copy.place(file.candidate, false)) {
     if (!meansExists(GetLastError())) return false;
-    candidate = nextFreeNumbered(target, number);
-    controls.targetPath.setText(candidate.c_str());
+    file.candidate = nextFreeNumbered(file.target, file.number);
+    controls.targetPath.setText(file.candidate.c_str());
   }
-  targets.remember(index, candidate, false);
+  targets.remember(file.index, file.candidate, false);
   return true;
 }
 

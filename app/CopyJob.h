@@ -53,13 +53,10 @@ class CopyJob {
   Planned plan(std::size_t index);
   void copyFile(Controls& controls, Planned& file, std::size_t count);
   std::string targetOf(const std::string& relative) const;
-  // Each puts the copy under `candidate`, or a later numbered name it moves to.
-  bool write(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
-             std::string& candidate);
-  bool copyTo(Controls& controls, std::size_t index, const std::string& target, bool taken, int& number,
-              std::string& candidate);
-  bool writeNumbered(Controls& controls, std::size_t index, const std::string& relative, const std::string& target,
-                     int& number, std::string& candidate);
+  // Each puts the copy under the file's `candidate`, or a later numbered name it moves to.
+  bool write(Controls& controls, Planned& file);
+  bool copyTo(Controls& controls, Planned& file);
+  bool writeNumbered(Controls& controls, Planned& file);
   static std::string nextFreeNumbered(const std::string& target, int& number);
   void prepareFolderOf(const std::string& target);
   static void setPosition(Controls& controls, std::size_t position);
