@@ -2,8 +2,8 @@
 
 #include "app/CopyApp.h"
 #include "app/FolderChain.h"
-#include "app/PlacedCopy.h"
 #include "app/ProgressDialog.h"
+#include "app/SameContents.h"
 #include "app/StringTools.h"
 #include "resources/resource.h"
 
@@ -140,11 +140,13 @@ CopyJob::Planned CopyJob::plan(std::size_t index) {
   file.index = index;
   const std::string& relative = lister.files[index];
   file.target = targetOf(relative);
-  file.copied = SourceDeletions::Copied{relative, sourcePrefix + relative, std::string(), FileStamp(), false, 0};
+  file.copied = SourceDeletions::Copied{relative, sourcePrefix + relative, std::string(), FileStamp(), false, 0, {},
+                                        false};
   if (deleteSources) file.copied.stamped = readFileStamp(relative, file.copied.before);
-  file.taken = targets.isTaken(file.target);
-  file.inPlace = file.taken && TargetNames::sameFile(relative, file.target);
-  file.candidate = file.taken && !file.inPlace ? nextFreeNumbered(file.target, file.number) : file.target;
+  file.occupant = targets.occupantOf(file.target);
+  const bool taken = file.occupant == TargetNames::Occupant::ours;
+  file.inPlace = taken && TargetNames::sameFile(relative, file.target);
+  file.candidate = taken && !file.inPlace ? nextNumbered(file) : file.target;
   return file;
 }
 
@@ -160,18 +162,31 @@ void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
   if (file.inPlace) {
     ++report.copied;
     if (deleteSources) deletions.inPlace(file.index);
-  } else if (write(controls, file)) {
+  } else if (file.claimed || write(controls, file)) {
     ++report.copied;
     if (file.candidate != file.target) report.renamed.push_back({shown, file.candidate});
     if (deleteSources) {
-      file.copied.target = file.candidate;
-      file.copied.size = file.copied.before.size;
+      notePlaced(file);
       deletions.copied(file.index, std::move(file.copied));
     }
   } else {
     report.notCopied.push_back({shown, GetLastError()});
     if (deleteSources) deletions.notCopied(file.index);
   }
+}
+
+// The copy's identity, read the moment it is in place, is what its flush and
+// its source's deletion hold on to; a name that already reaches another file
+// (the same size and time are what a whole copy has) was taken by other hands.
+void CopyJob::notePlaced(Planned& file) {
+  SourceDeletions::Copied& copied = file.copied;
+  copied.target = file.candidate;
+  copied.size = copied.before.size;
+  FileStamp placed;
+  copied.placedKnown = copied.stamped && readFileStamp(file.candidate, placed) && placed.size == copied.before.size &&
+                       placed.lastWrite.dwLowDateTime == copied.before.lastWrite.dwLowDateTime &&
+                       placed.lastWrite.dwHighDateTime == copied.before.lastWrite.dwHighDateTime;
+  copied.placed = placed.identity;
 }
 
 std::string CopyJob::targetOf(const std::string& relative) const {
@@ -195,35 +210,96 @@ bool CopyJob::write(Controls& controls, Planned& file) {
   return copyTo(controls, file);
 }
 
-// A target that existed before the job is overwritten; one this job wrote
-// itself, or one of the job's own sources under whatever name, keeps its file
-// and the copy goes to a numbered name beside it.
+// A file from before the job is overwritten; one this job wrote itself, or
+// one of the job's own sources under whatever name, keeps its file and the
+// copy goes to a numbered name beside it. A name that held nothing when it
+// was planned is placed without replacing, so that whatever came under it
+// since (a second job, a sync client, a link to the source) is looked at
+// before it could be written over.
 bool CopyJob::copyTo(Controls& controls, Planned& file) {
-  if (file.taken) return writeNumbered(controls, file);
   PlacedCopy copy(deleteSources);
-  if (!copy.fill(lister.files[file.index], file.target) || !copy.place(file.target, true)) return false;
-  targets.remember(file.index, file.target, true);
-  return true;
-}
-
-std::string CopyJob::nextFreeNumbered(const std::string& target, int& number) {
-  while (TargetNames::exists(TargetNames::numbered(target, number))) ++number;
-  return TargetNames::numbered(target, number++);
+  if (!copy.fill(lister.files[file.index], file.candidate)) return false;
+  if (file.occupant != TargetNames::Occupant::ours) {
+    const bool replace = file.occupant == TargetNames::Occupant::foreign;
+    if (copy.place(file.target, replace)) {
+      targets.remember(file.index, file.target, true);
+      return true;
+    }
+    if (replace || !meansExists(GetLastError())) return false;
+    file.occupant = occupantAfterAll(file.target);
+    if (file.occupant != TargetNames::Occupant::ours) {
+      if (!copy.place(file.target, true)) return false;
+      targets.remember(file.index, file.target, true);
+      return true;
+    }
+    file.candidate = nextNumbered(file);
+    controls.targetPath.setText(file.candidate.c_str());
+    if (file.claimed) return true;
+  }
+  return placeNumbered(controls, file, copy);
 }
 
 // The job chose the name itself, so nothing under it may be replaced: an
 // existing name is skipped, and placing the copy refuses one that appears
-// meanwhile. Every skip needs an existing entry, so the search ends.
-bool CopyJob::writeNumbered(Controls& controls, Planned& file) {
-  PlacedCopy copy(deleteSources);
-  if (!copy.fill(lister.files[file.index], file.candidate)) return false;
+// meanwhile. Every skip needs an existing entry or a listed file's name, so
+// the search ends.
+bool CopyJob::placeNumbered(Controls& controls, Planned& file, PlacedCopy& copy) {
   while (!copy.place(file.candidate, false)) {
     if (!meansExists(GetLastError())) return false;
-    file.candidate = nextFreeNumbered(file.target, file.number);
+    file.candidate = nextNumbered(file);
     controls.targetPath.setText(file.candidate.c_str());
+    if (file.claimed) return true;
   }
   targets.remember(file.index, file.candidate, false);
   return true;
+}
+
+// A name that is another listed file's plain target is left to that file,
+// so that neither this run nor the next writes one over the other. A
+// numbered name that already holds this file's bytes is the copy a run that
+// did not finish made of it: taking it again leaves no duplicate behind.
+std::string CopyJob::nextNumbered(Planned& file) {
+  for (;; ++file.number) {
+    std::string name = TargetNames::numbered(file.target, file.number);
+    if (targets.isPlainTarget(name)) continue;
+    if (!TargetNames::exists(name)) {
+      ++file.number;
+      return name;
+    }
+    if (isEarlierCopy(file, name)) {
+      ++file.number;
+      file.claimed = true;
+      return name;
+    }
+  }
+}
+
+// Only a file from before the job qualifies, never one it wrote or one of its
+// sources; then the same size and time of last write as the source (which a
+// copy keeps), and the same bytes.
+bool CopyJob::isEarlierCopy(const Planned& file, const std::string& name) {
+  if (occupantAfterAll(name) != TargetNames::Occupant::foreign) return false;
+  const std::string& relative = lister.files[file.index];
+  FileStamp source = file.copied.before;
+  if (!file.copied.stamped && !readFileStamp(relative, source)) return false;
+  FileStamp there;
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
+  if (!readFileStamp(name, there) || there.size != source.size ||
+      there.lastWrite.dwLowDateTime != source.lastWrite.dwLowDateTime ||
+      there.lastWrite.dwHighDateTime != source.lastWrite.dwHighDateTime) {
+    return false;
+  }
+  return sameContents(relative, name);
+}
+
+// A name the job judged free without a look at a destination that began
+// empty exists after all: the destination is not as the job found it.
+TargetNames::Occupant CopyJob::occupantAfterAll(const std::string& name) {
+  TargetNames::Occupant occupant = targets.occupantOf(name);
+  if (occupant != TargetNames::Occupant::none) return occupant;
+  targets.stopAssumingEmpty();
+  return targets.occupantOf(name);
 }
 
 // Each folder of the tree is made, and cleared of earlier jobs' temporaries,

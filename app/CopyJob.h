@@ -13,6 +13,7 @@
 #include "app/JobReport.h"
 #include "app/JobSettings.h"
 #include "app/SourceDeletions.h"
+#include "app/PlacedCopy.h"
 #include "app/TargetNames.h"
 #include "framework/DialogItem.h"
 #include "platform/win32.h"
@@ -46,8 +47,9 @@ class CopyJob {
     std::string target;     // the flattened name
     std::string candidate;  // the name the copy goes to first
     SourceDeletions::Copied copied{};
-    bool taken = false;    // by a file the job must not overwrite
+    TargetNames::Occupant occupant = TargetNames::Occupant::none;
     bool inPlace = false;  // the source is its own target
+    bool claimed = false;  // an earlier run's copy of it already is at `candidate`
     int number = 2;        // the next numbered name to try
   };
   Planned plan(std::size_t index);
@@ -56,8 +58,15 @@ class CopyJob {
   // Each puts the copy under the file's `candidate`, or a later numbered name it moves to.
   bool write(Controls& controls, Planned& file);
   bool copyTo(Controls& controls, Planned& file);
-  bool writeNumbered(Controls& controls, Planned& file);
-  static std::string nextFreeNumbered(const std::string& target, int& number);
+  bool placeNumbered(Controls& controls, Planned& file, PlacedCopy& copy);
+  // The next numbered name for the file: a free one, or one that an earlier
+  // run of the job left holding this very file's copy (then `claimed`).
+  std::string nextNumbered(Planned& file);
+  bool isEarlierCopy(const Planned& file, const std::string& name);
+  // What is under a name the job is about to use, looked at even where the
+  // destination was taken to be empty.
+  TargetNames::Occupant occupantAfterAll(const std::string& name);
+  void notePlaced(Planned& file);
   void prepareFolderOf(const std::string& target);
   static void setPosition(Controls& controls, std::size_t position);
 

@@ -26,6 +26,8 @@ struct JobReport {
     sameNameFileStayed,
     // Its copy could not be made durable before the deletion.
     copyNotFlushed,
+    // Its copy was replaced or removed by other hands before it reached the disk.
+    copyReplaced,
   };
 
   struct Kept {

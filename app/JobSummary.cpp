@@ -22,6 +22,8 @@ std::string reasonFor(const JobReport::Kept& kept) {
       return "a file with the same target name stayed";
     case JobReport::KeptBecause::copyNotFlushed:
       return "its copy could not be written to disk: " + errorText(kept.error);
+    case JobReport::KeptBecause::copyReplaced:
+      return "its copy was replaced or removed before it reached the disk";
   }
   return std::string();
 }

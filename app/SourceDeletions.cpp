@@ -21,7 +21,42 @@ HANDLE openForFlush(const std::string& target) {
   return file;
 }
 
+bool reachesPlaced(HANDLE file, const SourceDeletions::Copied& copy) {
+  BY_HANDLE_FILE_INFORMATION info;
+  return GetFileInformationByHandle(file, &info) != 0 &&
+         FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow} == copy.placed;
+}
+
 }  // namespace
+
+// The handle, when the name still reaches the copy as it was placed; else
+// what the flush made of it is said in `flushed`.
+HANDLE SourceDeletions::openCopy(const Copied& copy, Flushed& flushed) {
+  if (!copy.placedKnown) {
+    flushed.outcome = Flushed::replaced;
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = openForFlush(copy.target);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    flushed = gone ? Flushed{Flushed::replaced, 0} : Flushed{Flushed::failed, error};
+    return INVALID_HANDLE_VALUE;
+  }
+  if (!reachesPlaced(file, copy)) {
+    CloseHandle(file);
+    flushed.outcome = Flushed::replaced;
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+// After the flush, the name must reach the flushed copy still: one put in its
+// place meanwhile may hold other bytes, or none on disk yet.
+bool SourceDeletions::stillPlaced(const Copied& copy) {
+  FileStamp now;
+  return readFileStamp(copy.target, now) && now.identity == copy.placed;
+}
 
 SourceDeletions::SourceDeletions(JobReport& jobReport) : report(jobReport), batchStart(GetTickCount()) {}
 
@@ -105,55 +140,54 @@ void SourceDeletions::finish() {
 // The copies are flushed in slices, each opened before any of it is flushed,
 // so that where one flush of the file system covers them all, the later ones
 // find nothing left to write; the slices keep the open handles few.
-std::vector<bool> SourceDeletions::flushCopies(std::vector<DWORD>& errors) const {
+std::vector<SourceDeletions::Flushed> SourceDeletions::flushCopies() const {
   std::vector<const Copied*> copies;
   for (const Unit& unit : batch) {
     for (const Copied& file : unit.files) copies.push_back(&file);
   }
-  std::vector<bool> durable(copies.size(), false);
-  errors.assign(copies.size(), 0);
+  std::vector<Flushed> flushed(copies.size());
   std::vector<HANDLE> handles;
   for (std::size_t start = 0; start < copies.size(); start += flushSlice) {
     const std::size_t end = std::min(copies.size(), start + flushSlice);
     handles.clear();
-    for (std::size_t i = start; i < end; ++i) {
-      handles.push_back(openForFlush(copies[i]->target));
-      if (handles.back() == INVALID_HANDLE_VALUE) errors[i] = GetLastError();
-    }
+    for (std::size_t i = start; i < end; ++i) handles.push_back(openCopy(*copies[i], flushed[i]));
     for (std::size_t i = start; i < end; ++i) {
       HANDLE file = handles[i - start];
       if (file == INVALID_HANDLE_VALUE) continue;
-      durable[i] = FlushFileBuffers(file) != 0;
-      if (!durable[i]) errors[i] = GetLastError();
+      if (FlushFileBuffers(file) == 0) {
+        flushed[i] = Flushed{Flushed::failed, GetLastError()};
+      } else {
+        flushed[i].outcome = stillPlaced(*copies[i]) ? Flushed::durable : Flushed::replaced;
+      }
       CloseHandle(file);
     }
   }
-  return durable;
+  return flushed;
 }
 
 void SourceDeletions::flushBatch() {
-  std::vector<DWORD> errors;
-  const std::vector<bool> durable = flushCopies(errors);
+  const std::vector<Flushed> flushed = flushCopies();
   std::size_t at = 0;
-  for (Unit& unit : batch) {
-    const std::size_t first = at;
-    deleteUnit(unit, durable, at);
-    for (std::size_t i = first; i < at; ++i) {
-      if (!durable[i]) keep(unit.files[i - first], JobReport::KeptBecause::copyNotFlushed, errors[i]);
-    }
-  }
+  for (Unit& unit : batch) deleteUnit(unit, flushed, at);
   batch.clear();
   batchCount = 0;
   batchSize = 0;
   batchStart = GetTickCount();
 }
 
-void SourceDeletions::deleteUnit(Unit& unit, const std::vector<bool>& durable, std::size_t& at) {
+void SourceDeletions::deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at) {
   bool allWent = true;
   for (std::size_t i = 0; i < unit.files.size(); ++i, ++at) {
     const Copied& file = unit.files[i];
-    if (!durable[at]) {
+    if (flushed[at].outcome != Flushed::durable) {
       allWent = false;
+      if (flushed[at].outcome == Flushed::replaced) {
+        // A source saved while it was copied leaves a copy with another time, which looks replaced too.
+        keep(file, isUnchanged(file) ? JobReport::KeptBecause::copyReplaced : JobReport::KeptBecause::changedDuringJob,
+             0);
+      } else {
+        keep(file, JobReport::KeptBecause::copyNotFlushed, flushed[at].error);
+      }
       continue;
     }
     const bool last = i + 1 == unit.files.size();
@@ -167,9 +201,13 @@ void SourceDeletions::deleteUnit(Unit& unit, const std::vector<bool>& durable, s
 
 // Checked just before the deletion: the source must still be the file whose
 // bytes were copied. A read-only file refuses the first deletion.
-bool SourceDeletions::deleteSource(const Copied& file) {
+bool SourceDeletions::isUnchanged(const Copied& file) {
   FileStamp now;
-  if (!file.stamped || !readFileStamp(file.source, now) || !now.unchangedSince(file.before)) {
+  return file.stamped && readFileStamp(file.source, now) && now.unchangedSince(file.before);
+}
+
+bool SourceDeletions::deleteSource(const Copied& file) {
+  if (!isUnchanged(file)) {
     keep(file, JobReport::KeptBecause::changedDuringJob, 0);
     return false;
   }

@@ -15,6 +15,11 @@
 //   copied, and the first of them last: a job that was killed and is run
 //   again then meets the same clash and numbers the same way, instead of
 //   writing the second file over the first one's only copy.
+// - The copy that was placed. Each copy is known by the identity it had when
+//   it was placed: the flush opens it by name and flushes it only when the
+//   name still reaches that file, and its source goes only when the name
+//   reaches it still after the flush. A copy that another program replaced
+//   or removed meanwhile keeps its source.
 #pragma once
 
 #include <cstddef>
@@ -35,6 +40,8 @@ class SourceDeletions {
     FileStamp before;    // the source just before its copy started
     bool stamped;
     ULONGLONG size;
+    FileIdentity placed;  // the copy, as it was placed
+    bool placedKnown;     // false: the name reached another file already then
   };
 
   explicit SourceDeletions(JobReport& report);
@@ -75,10 +82,18 @@ class SourceDeletions {
   void completeGroup(std::size_t key, Group& group);
   void countDone(std::size_t index, bool copied);
   void add(Unit unit);
+  // What the flush made of one copy.
+  struct Flushed {
+    enum { durable, failed, replaced } outcome = failed;
+    DWORD error = 0;
+  };
+  static HANDLE openCopy(const Copied& copy, Flushed& flushed);
+  static bool stillPlaced(const Copied& copy);
   void flushBatch();
-  // Whether each copy of the batch, in order, is on stable storage.
-  std::vector<bool> flushCopies(std::vector<DWORD>& errors) const;
-  void deleteUnit(Unit& unit, const std::vector<bool>& durable, std::size_t& at);
+  // What became of each copy of the batch, in order.
+  std::vector<Flushed> flushCopies() const;
+  void deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at);
+  static bool isUnchanged(const Copied& file);
   bool deleteSource(const Copied& file);
   void keep(const Copied& file, JobReport::KeptBecause why, DWORD error);
 

@@ -1,5 +1,7 @@
 #include "app/TargetNames.h"
 
+#include <algorithm>
+
 #include "platform/win32.h"
 
 void TargetNames::rememberSources(const std::vector<std::string>& names) {
@@ -16,15 +18,37 @@ void TargetNames::startFromEmptyDestination(const std::string& folder, std::size
 
 // A name that cannot be opened holds nothing this job must keep: either
 // nothing is there, or the copy cannot replace it either.
-bool TargetNames::isTaken(const std::string& target) {
+TargetNames::Occupant TargetNames::occupantOf(const std::string& target) {
   std::uint64_t key = 0;
-  if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return false;
+  if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return Occupant::none;
   FileStamp existing;
-  if (!readFileStamp(target, existing)) return false;
+  if (!readFileStamp(target, existing)) return Occupant::none;
   if (!writtenRead) readWrittenIdentities();
-  if (written.count(existing.identity) != 0) return true;
+  if (written.count(existing.identity) != 0) return Occupant::ours;
   if (!sourcesRead) readSourceIdentities();
-  return sources.count(existing.identity) != 0;
+  return sources.count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
+}
+
+bool TargetNames::isPlainTarget(const std::string& name) {
+  if (!plainTargetsMade) {
+    plainTargetsMade = true;
+    const std::size_t count = sourceNames != nullptr && plainTargetOf ? sourceNames->size() : 0;
+    plainTargets.reserve(count);
+    for (std::size_t index = 0; index < count; ++index) plainTargets.push_back(foldedHash(plainTargetOf(index)));
+    std::sort(plainTargets.begin(), plainTargets.end());
+  }
+  // Names that only share a hash count too: that skips a free name, never takes a listed one.
+  return std::binary_search(plainTargets.begin(), plainTargets.end(), foldedHash(name));
+}
+
+// FNV-1a over the whole name, with ASCII letters in one case and either slash as a backslash.
+std::uint64_t TargetNames::foldedHash(const std::string& name) {
+  std::uint64_t hash = 14695981039346656037ULL;
+  for (char c : name) {
+    auto ch = static_cast<unsigned char>(c == '/' ? '\\' : c);
+    hash = (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
+  }
+  return hash;
 }
 
 void TargetNames::nameTargetsBy(std::function<std::string(std::size_t)> plainTarget) {

@@ -34,8 +34,23 @@ class TargetNames {
   // name). Any other name is looked at as before, and once the job wrote
   // one, every later name is. `files` is how many names the job may write.
   void startFromEmptyDestination(const std::string& folder, std::size_t files);
+  // What stands under a target name, as far as the job must care.
+  enum class Occupant {
+    none,     // nothing, nothing that can be opened, or not looked at (see above)
+    foreign,  // a file from before the job, which its copy replaces
+    ours,     // a file this job wrote or one of its sources: never replaced
+  };
+  Occupant occupantOf(const std::string& target);
   // True when the name may not be written over.
-  bool isTaken(const std::string& target);
+  bool isTaken(const std::string& target) { return occupantOf(target) == Occupant::ours; }
+  // The destination is not as the job found it: a name it judged free
+  // without a look was taken when the copy was placed. Every later name is
+  // looked at.
+  void stopAssumingEmpty() { fromEmpty = false; }
+  // Whether the name is the plain target of a listed file, compared as a
+  // file system that ignores case compares it. A numbered name never takes
+  // such a name: its own file may still come, in this run or the next.
+  bool isPlainTarget(const std::string& name);
   // Notes the file just written for the listed file with the index, under
   // its plain target name or another. Like the sources, the identities of
   // what the job wrote are only read once a target already exists: until
@@ -70,6 +85,7 @@ class TargetNames {
   // The key of a name that only its own text reaches, or false.
   bool keyOf(const std::string& target, std::uint64_t& key) const;
 
+  static std::uint64_t foldedHash(const std::string& name);
   void readSourceIdentities();
   void readWrittenIdentities();
   void insertIdentity(const std::string& target);
@@ -81,6 +97,10 @@ class TargetNames {
   bool writtenRead = false;
   std::vector<std::uint32_t> writtenPlain;
   std::vector<std::string> writtenOther;
+  // Hashes of every listed file's plain target, sorted; made the first time
+  // a numbered name is needed.
+  std::vector<std::uint64_t> plainTargets;
+  bool plainTargetsMade = false;
   bool fromEmpty = false;
   std::string emptyFolder;
   NameKeys writtenNames;
