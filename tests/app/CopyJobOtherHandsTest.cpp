@@ -5,6 +5,7 @@
 // copied twice, and the report says what stayed and why.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -84,7 +85,10 @@ TEST_F(CopyJobOtherHandsTest, ARunAgainTakesItsEarlierNumberedCopy) {
     tree.writeFile("src/c/y.txt", "nested");
     tree.writeFile("out/c.y.txt", "top");
     tree.writeFile("out/c.y (2).txt", c.sameBytes ? "nested" : "NESTED");
-    fs::last_write_time(tree.native("out/c.y (2).txt"), fs::last_write_time(tree.native("src/c/y.txt")));
+    // A copy keeps its source's time; whole seconds, which every library here can set.
+    const auto time = std::chrono::time_point_cast<std::chrono::seconds>(fs::last_write_time(tree.native("src/c/y.txt")));
+    fs::last_write_time(tree.native("src/c/y.txt"), time);
+    fs::last_write_time(tree.native("out/c.y (2).txt"), time);
     settle(tree.path("out"), ".", "*", c.deleteSources);
     dialog.events.clear();
     dialog.report = JobReport{};
