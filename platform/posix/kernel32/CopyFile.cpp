@@ -202,6 +202,8 @@ DWORD placeCopy(CopyTarget& target, const TargetPlace& at, const std::string& ta
   return ERROR_SUCCESS;
 }
 
+constexpr off_t lookFirstSize = 1 << 20;
+
 bool endsWithSeparator(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
 DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists) {
@@ -218,8 +220,10 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
   if (targetAt.error() != 0) return win32ErrorFor(targetAt.error(), targetName);
   const TargetPlace place = isShort ? TargetPlace{AT_FDCWD, parentOf(targetName), targetAt.name()}
                                     : TargetPlace{targetAt.folder(), ".", targetAt.name()};
-  // An existing target is refused before any byte is copied, as Windows does.
-  if (failIfExists && faccessat(place.base, place.name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
+  // An existing target is refused: a large copy is not made in vain, and a
+  // small one is refused by its link into place, which costs less than a look first.
+  const bool lookFirst = failIfExists && status.st_size >= lookFirstSize;
+  if (lookFirst && faccessat(place.base, place.name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
   removeStaleCopies(place.base, isShort ? place.folder : parentOf(targetAt.posixName()));
   CopyTarget target(place);
   if (int created = target.create(status.st_mode & 0777)) return win32ErrorFor(created, targetName);
