@@ -5,6 +5,7 @@
 #include "app/PlacedCopy.h"
 #include "app/ProgressDialog.h"
 #include "app/StringTools.h"
+#include "app/TargetPathCheck.h"
 #include "resources/resource.h"
 
 namespace {
@@ -142,7 +143,8 @@ CopyJob::Planned CopyJob::plan(std::size_t index) {
   file.target = targetOf(relative);
   file.copied = SourceDeletions::Copied{relative, sourcePrefix + relative, std::string(), FileStamp(), false, 0};
   if (deleteSources) file.copied.stamped = readFileStamp(relative, file.copied.before);
-  file.taken = targets.isTaken(file.target);
+  file.outside = !staysInsideDestination(file.target.substr(destinationPrefix.size()), buildPathRules);
+  file.taken = !file.outside && targets.isTaken(file.target);
   file.inPlace = file.taken && TargetNames::sameFile(relative, file.target);
   file.candidate = file.taken && !file.inPlace ? nextFreeNumbered(file.target, file.number) : file.target;
   return file;
@@ -152,12 +154,15 @@ CopyJob::Planned CopyJob::plan(std::size_t index) {
 // is there: the dialog thread, still awake from the first of them, answers
 // the others at once instead of going to sleep between them and being woken again.
 void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
-  if (createSubfolders) prepareFolderOf(file.target);
+  if (createSubfolders && !file.outside) prepareFolderOf(file.target);
   const std::string& shown = file.copied.shown;
   dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(file.index + 1), static_cast<int>(count)).c_str());
   controls.sourcePath.setText(shown.c_str());
   controls.targetPath.setText(file.candidate.c_str());
-  if (file.inPlace) {
+  if (file.outside) {
+    report.notCopied.push_back({shown, ERROR_TARGET_OUTSIDE_DESTINATION});
+    if (deleteSources) deletions.notCopied(file.index);
+  } else if (file.inPlace) {
     ++report.copied;
     if (deleteSources) deletions.inPlace(file.index);
   } else if (write(controls, file)) {

@@ -48,6 +48,7 @@ class CopyJob {
     SourceDeletions::Copied copied{};
     bool taken = false;    // by a file the job must not overwrite
     bool inPlace = false;  // the source is its own target
+    bool outside = false;  // the target would lie outside the destination: never written
     int number = 2;        // the next numbered name to try
   };
   Planned plan(std::size_t index);
