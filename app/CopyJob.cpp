@@ -5,6 +5,7 @@
 #include "app/ProgressDialog.h"
 #include "app/SameContents.h"
 #include "app/StringTools.h"
+#include "app/TargetPathCheck.h"
 #include "resources/resource.h"
 
 namespace {
@@ -143,10 +144,13 @@ CopyJob::Planned CopyJob::plan(std::size_t index) {
   file.copied = SourceDeletions::Copied{relative, sourcePrefix + relative, std::string(), FileStamp(), false, 0, {},
                                         false};
   if (deleteSources) file.copied.stamped = readFileStamp(relative, file.copied.before);
+  file.candidate = file.target;
+  file.outside = !staysInsideDestination(file.target.substr(destinationPrefix.size()), buildPathRules);
+  if (file.outside) return file;
   file.occupant = targets.occupantOf(file.target);
   const bool taken = file.occupant == TargetNames::Occupant::ours;
   file.inPlace = taken && TargetNames::sameFile(relative, file.target);
-  file.candidate = taken && !file.inPlace ? nextNumbered(file) : file.target;
+  if (taken && !file.inPlace) file.candidate = nextNumbered(file);
   return file;
 }
 
@@ -154,12 +158,15 @@ CopyJob::Planned CopyJob::plan(std::size_t index) {
 // is there: the dialog thread, still awake from the first of them, answers
 // the others at once instead of going to sleep between them and being woken again.
 void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
-  if (createSubfolders) prepareFolderOf(file.target);
+  if (createSubfolders && !file.outside) prepareFolderOf(file.target);
   const std::string& shown = file.copied.shown;
   dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(file.index + 1), static_cast<int>(count)).c_str());
   controls.sourcePath.setText(shown.c_str());
   controls.targetPath.setText(file.candidate.c_str());
-  if (file.inPlace) {
+  if (file.outside) {
+    report.notCopied.push_back({shown, ERROR_TARGET_OUTSIDE_DESTINATION});
+    if (deleteSources) deletions.notCopied(file.index);
+  } else if (file.inPlace) {
     ++report.copied;
     if (deleteSources) deletions.inPlace(file.index);
   } else if (file.claimed || write(controls, file)) {

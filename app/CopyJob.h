@@ -50,6 +50,7 @@ class CopyJob {
     TargetNames::Occupant occupant = TargetNames::Occupant::none;
     bool inPlace = false;  // the source is its own target
     bool claimed = false;  // an earlier run's copy of it already is at `candidate`
+    bool outside = false;  // the target would lie outside the destination: never written
     int number = 2;        // the next numbered name to try
   };
   Planned plan(std::size_t index);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/StringTools.h"
+#include "app/TargetPathCheck.h"
 
 namespace {
 
@@ -68,6 +69,8 @@ bool allWentAsAsked(const JobReport& report) {
 }  // namespace
 
 std::string errorText(DWORD error) {
+  // The application's own codes have no system text.
+  if (error == ERROR_TARGET_OUTSIDE_DESTINATION) return "its target would lie outside the destination folder";
   char buffer[512];
   const DWORD length = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0,
                                       buffer, sizeof buffer, nullptr);

@@ -5,6 +5,7 @@
 
 #include "app/CopyApp.h"
 #include "app/FolderPicker.h"
+#include "app/TargetPathCheck.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 
@@ -114,6 +115,10 @@ bool MainDialog::checkSettings() {
   } else if (job.separator.find_first_of("*?:|\"<>") != std::string::npos) {
     // Such a separator would make target names that no Win32 file can have.
     infoBox("Invalid separator!\nPlease don't use *?:|\"<> chars.");
+  } else if (separatorHasDotsOnlyPart(job.separator)) {
+    // Windows trims a name's trailing dots and spaces: each such part would be the folder itself or its parent.
+    infoBox("Invalid separator!\nA part made only of dots or spaces between slashes names no new folder and "
+            "can lead out of the destination folder.");
   } else if (!isExistingFolder(job.source)) {
     infoBox("Source folder doesn't exist!");
   } else if (isExistingFile(job.destination)) {

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <set>
 #include <sstream>
+#include <system_error>
 
 #include "app/TargetNames.h"
 #include "resources/resource.h"
@@ -116,17 +117,24 @@ TEST_F(CopyJobCollisionTest, EveryFurtherFileTakesTheNextNumber) {
   expectEachShownTargetHoldsItsSource(three);
 }
 
-// Two spellings of one path are one target: "a\..\b.txt" is "b.txt".
+// Two spellings of one path are one target: with "out\a" a link to "out\c",
+// "a\b.txt" is "c\b.txt". (A separator can no longer spell a path twice: its
+// ".." parts, the one way it could, are refused.)
 TEST_F(CopyJobCollisionTest, SpellingsOfOnePathAreOneTarget) {
-  const Files spelled{{"b.txt", "one"}, {"a/b.txt", "two"}};
+  const Files spelled{{"c/b.txt", "one"}, {"a/b.txt", "two"}};
   for (const auto& [path, contents] : spelled) tree.writeFile("src/" + path, contents);
-  settle(tree.path("out"), "\\..\\", "*", true);
+  tree.makeFolder("out/c");
+  std::error_code error;
+  std::filesystem::create_directory_symlink(tree.native("out/c"), tree.native("out/a"), error);
+  if (error) GTEST_SKIP() << "no symbolic links on this host";
+  settle(tree.path("out"), "/", "*", true);
 
   runJob();
 
   Files arrived = filesUnder("out");
   ASSERT_EQ(arrived.size(), 2u);
-  EXPECT_EQ((std::set<std::string>{arrived["b.txt"], arrived["b (2).txt"]}), (std::set<std::string>{"one", "two"}));
+  EXPECT_EQ((std::set<std::string>{arrived["c/b.txt"], arrived["c/b (2).txt"]}),
+            (std::set<std::string>{"one", "two"}));
   expectEachShownTargetHoldsItsSource(spelled);
   EXPECT_EQ(filesUnder("src"), Files{});
 }

@@ -18,6 +18,9 @@
 namespace {
 
 const char* const separatorMessage = "Invalid separator!\nPlease don't use *?:|\"<> chars.";
+const char* const dotsPartMessage =
+    "Invalid separator!\nA part made only of dots or spaces between slashes names no new folder and can lead out "
+    "of the destination folder.";
 const char* const createQuestion = "Destination folder doesn't exist!\nDo you want to create destination folder?";
 
 // The dialogs find their templates through the instance handle; the
@@ -129,6 +132,12 @@ TEST_F(SettingsDialog, OkShowsTheFirstFailingCheckAndStaysOpen) {
   for (const char forbidden : std::string("*?:|\"<>")) {
     cases.push_back({"forbidden separator", {missing, out, "*", std::string("a") + forbidden}, separatorMessage});
   }
+  // A part of dots and spaces between slashes comes after the forbidden
+  // characters and before the source's existence.
+  for (const char* dots : {"/../../", "\\..\\", "/./", "/. /", "/.. /", "/ /", "a/.../b", "//..//"}) {
+    cases.push_back({"dots between slashes", {missing, out, "*", dots}, dotsPartMessage});
+  }
+  cases.push_back({"dots between slashes and a forbidden character", {missing, out, "*", "/../:"}, separatorMessage});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " [" + c.form.separator + "]");
     std::vector<int> buttons;
@@ -166,6 +175,11 @@ TEST_F(SettingsDialog, OkAcceptsEveryFormThatPassesTheChecks) {
       {"empty separator and mask", {in, out, "", ""}, false},
       {"a backslash", {in, out, "*.txt", "\\"}, false},
       {"a slash and a hyphen", {in, out, "*", "/-"}, false},
+      // Dots at either end of the separator join a file or folder name.
+      {"dots after a slash", {in, out, "*", "/.."}, false},
+      {"dots before a slash", {in, out, "*", "../"}, false},
+      {"dots around a slash", {in, out, "*", ". /."}, false},
+      {"two slashes", {in, out, "*", "-//-"}, false},
       {"destination inside the source", {in, in + "\\", "*", "."}, false},
       {"a missing destination", {in, tree.path("new\\deeper"), "*", "."}, true},
   };
