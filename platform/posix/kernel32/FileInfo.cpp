@@ -84,7 +84,10 @@ bool readFileInfo(int folder, const std::string& name, FileInfo& info) {
 bool readOpenFileInfo(int fd, FileInfo& info) {
   struct statx entry;
   if (!statEntry(fd, std::string(), AT_EMPTY_PATH, entry)) return false;
-  fillInfo(entry, attributesOf(entry, false), info);
+  const bool isLink = S_ISLNK(entry.stx_mode);
+  fillInfo(entry, attributesOf(entry, isLink), info);
+  // A Windows symbolic link to a file holds no data; the POSIX size is the length of the target's name.
+  if (isLink) info.size = 0;
   return true;
 }
 
