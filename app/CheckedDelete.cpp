@@ -28,7 +28,8 @@ bool finalPathOf(HANDLE file, std::string& path) {
       path = withBackslashes(std::string(buffer.data(), length));
       return true;
     }
-    buffer.resize(length);
+    // Documented as the size with the terminator; Wine gives it without.
+    buffer.resize(length + 1);
   }
 }
 

@@ -20,6 +20,9 @@ struct FileInfo {
   DWORD volumeSerial = 0;
   ULONGLONG fileIndex = 0;  // the inode
   DWORD links = 0;
+  // With FILE_ATTRIBUTE_REPARSE_POINT, what kind: IO_REPARSE_TAG_SYMLINK for
+  // a symbolic link, IO_REPARSE_TAG_MOUNT_POINT for a mount root; else 0.
+  DWORD reparseTag = 0;
 };
 
 // The fields that the search record, GetFileAttributesExA's record and the

@@ -36,6 +36,6 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
   tag->FileAttributes = info.attributes;
   // A mount root, the other reparse point of this layer, never opens as
   // itself: the descriptor holds the mounted folder, which is no reparse point.
-  tag->ReparseTag = (info.attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0 ? IO_REPARSE_TAG_SYMLINK : 0;
+  tag->ReparseTag = info.reparseTag;
   return TRUE;
 }
