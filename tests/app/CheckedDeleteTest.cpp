@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/DeepTree.h"
 #include "tests/support/FileLink.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Unprivileged.h"
@@ -173,6 +174,21 @@ TEST(CheckedDeleteFailure, ReportsTheErrorAndKeepsTheFile) {
   });
   EXPECT_EQ(outcome, "failed " + std::to_string(ERROR_ACCESS_DENIED));
   EXPECT_EQ(tree.readFile("src/file.txt"), "f");
+}
+
+// A tree may be deeper than the longest name the kernel prints (POSIX only:
+// Windows refuses such names without its long-path opt-in).
+TEST(CheckedDeleteDeep, DeletesAFilePastPathMax) {
+  if (!DeepTree::available()) GTEST_SKIP() << "Windows refuses names past MAX_PATH without its long-path opt-in";
+  TempTree tree;
+  DeepTree deep(tree.root());
+  deep.writeFile("file.txt", "deep");
+  FileStamp before;
+  ASSERT_TRUE(readFileStamp(deep.path("file.txt"), before)) << GetLastError();
+  DWORD error = 0;
+  EXPECT_EQ(verdictName(deleteIfUnchanged(deep.path("file.txt"), before, error)), verdictName(CheckedDelete::deleted))
+      << error;
+  EXPECT_EQ(deep.list(), Names{});
 }
 
 }  // namespace
