@@ -22,7 +22,9 @@ enum class CheckedDelete {
   failed,   // it is the file, but it could not be deleted: error says why
 };
 
-// `before` is the stamp read (links followed) before the copy was made.
+// `before` is the stamp read (links followed) before the copy was made. The
+// last component of `source` is compared with the name the file system
+// reports for the open file, so it is spelled as a search returned it.
 // A read-only file loses its attribute for the deletion, and gets it back
 // when the deletion fails all the same.
 CheckedDelete deleteIfUnchanged(const std::string& source, const FileStamp& before, DWORD& error);
