@@ -1,5 +1,13 @@
 #include "app/FileStamp.h"
 
+FileStamp fileStampOf(const BY_HANDLE_FILE_INFORMATION& info) {
+  FileStamp stamp;
+  stamp.identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+  stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+  stamp.lastWrite = info.ftLastWriteTime;
+  return stamp;
+}
+
 bool readFileStamp(const std::string& path, FileStamp& stamp) {
   // Asking for the attributes only needs no read access, and sharing every
   // way disturbs no program that has the file open.
@@ -14,8 +22,6 @@ bool readFileStamp(const std::string& path, FileStamp& stamp) {
     SetLastError(error);
     return false;
   }
-  stamp.identity = FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
-  stamp.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  stamp.lastWrite = info.ftLastWriteTime;
+  stamp = fileStampOf(info);
   return true;
 }

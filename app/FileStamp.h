@@ -40,6 +40,9 @@ struct FileStamp {
   }
 };
 
+// The stamp of what an open handle reports.
+FileStamp fileStampOf(const BY_HANDLE_FILE_INFORMATION& info);
+
 // Reads the stamp of the file a path names, following a link to the file it
 // points to. False (with the last error set) when nothing can be opened under
 // the name; a file that cannot be read may still be stamped.

@@ -8,6 +8,7 @@
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/ReadOnlyMode.h"
 
 using namespace win32posix;
 
@@ -46,15 +47,9 @@ BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes) {
   if (at.error() != 0) return fail(win32ErrorFor(at.error(), name));
   struct stat status;
   if (fstatat(at.folder(), at.name(), &status, 0) != 0) return failWithErrno(name);
-  mode_t mode = status.st_mode & 07777;
-  if ((attributes & FILE_ATTRIBUTE_READONLY) == 0) {
-    mode |= S_IWUSR;
-  } else if (!S_ISDIR(status.st_mode)) {
-    // Windows keeps a read-only folder writable for new files; a POSIX folder
-    // without write bits would not be, so the bit is not applied to folders
-    // (Wine does the same).
-    mode &= ~static_cast<mode_t>(S_IWUSR | S_IWGRP | S_IWOTH);
-  }
+  const bool readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  const mode_t mode = readOnly && !takesReadOnly(status.st_mode) ? status.st_mode & 07777
+                                                                  : modeWithReadOnly(status.st_mode, readOnly);
   if (mode != (status.st_mode & 07777) && fchmodat(at.folder(), at.name(), mode, 0) != 0) return failWithErrno(name);
   return TRUE;
 }

@@ -76,15 +76,21 @@ bool readFileInfo(int folder, const std::string& name, FileInfo& info) {
   struct statx target;
   if (isLink && statEntry(folder, name, 0, target)) entry = target;
   DWORD attributes = attributesOf(entry, isLink);
-  if (!isLink && isMountRoot(folder, name, entry)) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
+  const bool isMount = !isLink && isMountRoot(folder, name, entry);
+  if (isMount) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   fillInfo(entry, attributes, info);
+  info.reparseTag = isLink ? IO_REPARSE_TAG_SYMLINK : isMount ? IO_REPARSE_TAG_MOUNT_POINT : 0;
   return true;
 }
 
 bool readOpenFileInfo(int fd, FileInfo& info) {
   struct statx entry;
   if (!statEntry(fd, std::string(), AT_EMPTY_PATH, entry)) return false;
-  fillInfo(entry, attributesOf(entry, false), info);
+  const bool isLink = S_ISLNK(entry.stx_mode);
+  fillInfo(entry, attributesOf(entry, isLink), info);
+  // A Windows symbolic link to a file holds no data; the POSIX size is the length of the target's name.
+  if (isLink) info.size = 0;
+  info.reparseTag = isLink ? IO_REPARSE_TAG_SYMLINK : 0;
   return true;
 }
 

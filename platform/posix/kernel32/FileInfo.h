@@ -20,6 +20,9 @@ struct FileInfo {
   DWORD volumeSerial = 0;
   ULONGLONG fileIndex = 0;  // the inode
   DWORD links = 0;
+  // With FILE_ATTRIBUTE_REPARSE_POINT, what kind: IO_REPARSE_TAG_SYMLINK for
+  // a symbolic link, IO_REPARSE_TAG_MOUNT_POINT for a mount root; else 0.
+  DWORD reparseTag = 0;
 };
 
 // The fields that the search record, GetFileAttributesExA's record and the
@@ -43,8 +46,9 @@ void fillCommonFields(const FileInfo& info, Record& record) {
 // dangles. False with errno set when the name itself cannot be examined.
 bool readFileInfo(int folder, const std::string& name, FileInfo& info);
 
-// The same for an open file (links already followed when it was opened, so
-// never a reparse point). False with errno set.
+// The same for an open file. Links were followed when it was opened, unless
+// the descriptor holds a link itself (FILE_FLAG_OPEN_REPARSE_POINT): that is
+// a reparse point of size 0, whatever it points to. False with errno set.
 bool readOpenFileInfo(int fd, FileInfo& info);
 
 }  // namespace win32posix

@@ -1,6 +1,8 @@
-// GetFileInformationByHandle: what FileInfo knows of the open file, with the
-// identity (volume serial, file index) that tells two names of one file apart
-// from two files.
+// GetFileInformationByHandle(Ex): what FileInfo knows of the open file, with
+// the identity (volume serial, file index) that tells two names of one file
+// apart from two files, and the reparse tag of a link opened as itself.
+#include <sys/stat.h>
+
 #include "platform/posix/kernel32/FileInfo.h"
 #include "platform/posix/kernel32/FileObject.h"
 #include "platform/posix/kernel32/PosixError.h"
@@ -18,5 +20,22 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
   fileInformation->nNumberOfLinks = info.links;
   fileInformation->nFileIndexHigh = static_cast<DWORD>(info.fileIndex >> 32);
   fileInformation->nFileIndexLow = static_cast<DWORD>(info.fileIndex & 0xFFFFFFFFu);
+  return TRUE;
+}
+
+// Only FileAttributeTagInfo: the one class the layer's callers ask for.
+BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
+                                         DWORD bufferSize) {
+  auto object = KernelObjects::findAs<FileObject>(file);
+  if (!object) return fail(ERROR_INVALID_HANDLE);
+  if (infoClass != FileAttributeTagInfo) return fail(ERROR_INVALID_PARAMETER);
+  if (information == nullptr || bufferSize < sizeof(FILE_ATTRIBUTE_TAG_INFO)) return fail(ERROR_BAD_LENGTH);
+  FileInfo info;
+  if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
+  auto* tag = static_cast<PFILE_ATTRIBUTE_TAG_INFO>(information);
+  tag->FileAttributes = info.attributes;
+  // A mount root, the other reparse point of this layer, never opens as
+  // itself: the descriptor holds the mounted folder, which is no reparse point.
+  tag->ReparseTag = info.reparseTag;
   return TRUE;
 }

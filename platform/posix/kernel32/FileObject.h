@@ -3,19 +3,42 @@
 // access a handle was opened with on every call; so does the layer.
 #pragma once
 
+#include <atomic>
+#include <string>
+#include <utility>
+
 #include "platform/posix/kernel32/KernelObjects.h"
 
 namespace win32posix {
 
+// What a handle may do besides reading, as CreateFileA's access asked.
+struct FileAccess {
+  bool write = false;            // GENERIC_WRITE
+  bool writeAttributes = false;  // FILE_WRITE_ATTRIBUTES, which GENERIC_WRITE includes
+  bool remove = false;           // DELETE
+};
+
+// Where a handle opened with DELETE access was found: its folder, opened when
+// the handle was, and its name there. A deletion through the handle goes to
+// that folder entry and only while it still holds the handle's own file.
+struct FilePlace {
+  int folder = -1;
+  std::string name;
+};
+
 class FileObject : public KernelObject {
  public:
-  FileObject(int descriptor, bool writable) : fd(descriptor), canWrite(writable) {}
+  FileObject(int descriptor, FileAccess granted, FilePlace where)
+      : fd(descriptor), canWrite(granted.write), access(granted), place(std::move(where)) {}
   ~FileObject() override;
   FileObject(const FileObject&) = delete;
   FileObject& operator=(const FileObject&) = delete;
 
   const int fd;
   const bool canWrite;  // opened with GENERIC_WRITE
+  const FileAccess access;
+  const FilePlace place;  // folder -1 without DELETE access
+  std::atomic<bool> deleted{false};  // its name went through FileDispositionInfo
 };
 
 }  // namespace win32posix

@@ -42,6 +42,7 @@ struct Entry {
 void fill(const Entry& entry, WIN32_FIND_DATAA& data) {
   std::memset(&data, 0, sizeof data);
   fillCommonFields(entry.info, data);
+  data.dwReserved0 = entry.info.reparseTag;  // documented: the tag, for a reparse point
   std::memcpy(data.cFileName, entry.name.c_str(), entry.name.size() + 1);
 }
 

@@ -219,11 +219,24 @@ TEST(FileCopy, OntoTheSameFileFailsWhateverTheSpelling) {
 // FILE_ATTRIBUTE_HIDDEN or FILE_ATTRIBUTE_READONLY attribute set, this function
 // fails with ERROR_ACCESS_DENIED."
 TEST(FileCopy, RefusesAReadOnlyTarget) {
-  if (Wine::isHost()) GTEST_SKIP() << "Wine 8 overwrites the contents of a read-only target and succeeds";
   TempTree tree;
   tree.writeFile("source.txt", "new");
   tree.writeFile("target.txt", "old");
   tree.setReadOnly("target.txt", true);
+  if (Wine::isHost()) {
+    // Wine 8 does not look at the attribute: it opens the target for writing
+    // as the POSIX write bits allow, which a process run as root passes. Then
+    // it overwrites the contents and succeeds, and the target stays read-only.
+    HANDLE probe = CreateFileA(tree.path("target.txt").c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                               OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const bool opensForWriting = probe != INVALID_HANDLE_VALUE;
+    if (opensForWriting) CloseHandle(probe);
+    EXPECT_EQ(copy(tree, "source.txt", "target.txt", FALSE), opensForWriting);
+    EXPECT_EQ(tree.readFile("target.txt"), opensForWriting ? "new" : "old");
+    EXPECT_EQ(GetFileAttributesA(tree.path("target.txt").c_str()),
+              static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_READONLY));
+    return;
+  }
   EXPECT_FALSE(copy(tree, "source.txt", "target.txt", FALSE));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(tree.readFile("target.txt"), "old");

@@ -113,4 +113,34 @@ TEST_F(LongPath, MissingNamesKeepTheirWin32Errors) {
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
 }
 
+// A handle names its file, and deletes it, however long the name: the
+// kernel prints no name past PATH_MAX, so the layer builds it.
+TEST_F(LongPath, HandlesNameAndDeleteTheirFiles) {
+  deep->writeFile("a.txt", "deep contents");
+  const DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+  HANDLE folder = CreateFileA(deep->folder().c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  HANDLE file = CreateFileA(deep->path("a.txt").c_str(), DELETE | FILE_READ_ATTRIBUTES, shareAll, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  std::string names[2];
+  HANDLE handles[2] = {folder, file};
+  for (int i = 0; i < 2; ++i) {
+    const DWORD needed = GetFinalPathNameByHandleA(handles[i], nullptr, 0, VOLUME_NAME_NONE);
+    ASSERT_GT(needed, 4096u) << GetLastError();
+    names[i].resize(needed);
+    ASSERT_EQ(GetFinalPathNameByHandleA(handles[i], &names[i][0], needed, VOLUME_NAME_NONE), needed - 1);
+    names[i].resize(needed - 1);
+  }
+  EXPECT_EQ(names[1], names[0] + "/a.txt");
+  FILE_DISPOSITION_INFO disposition = {};
+  disposition.DeleteFile = TRUE;
+  EXPECT_TRUE(SetFileInformationByHandle(file, FileDispositionInfo, &disposition, sizeof disposition))
+      << GetLastError();
+  CloseHandle(file);
+  CloseHandle(folder);
+  EXPECT_EQ(deep->list(), Names{});
+}
+
 }  // namespace

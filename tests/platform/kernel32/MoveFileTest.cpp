@@ -95,11 +95,19 @@ TEST(FileMove, OntoAnotherNameOfTheSameFileLeavesThatName) {
 // Windows refuses to replace a read-only file (ERROR_ACCESS_DENIED), as
 // CopyFileA does.
 TEST(FileMove, DoesNotReplaceAReadOnlyFile) {
-  if (Wine::isHost()) GTEST_SKIP() << "Wine 8 replaces a read-only target";
   TempTree tree;
   tree.writeFile("a.txt", "a");
   tree.writeFile("ro.txt", "r");
   tree.setReadOnly("ro.txt", true);
+  if (Wine::isHost()) {
+    // Wine 8 renames over it (rename(2) asks the folder, not the file), and
+    // the name then holds the moved file with its own attributes.
+    EXPECT_TRUE(move(tree, "a.txt", "ro.txt", MOVEFILE_REPLACE_EXISTING));
+    EXPECT_EQ(tree.listFolder(""), Names{"ro.txt"});
+    EXPECT_EQ(tree.readFile("ro.txt"), "a");
+    EXPECT_EQ(GetFileAttributesA(tree.path("ro.txt").c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_ARCHIVE));
+    return;
+  }
   EXPECT_FALSE(move(tree, "a.txt", "ro.txt", MOVEFILE_REPLACE_EXISTING));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
   EXPECT_EQ(tree.readFile("ro.txt"), "r");

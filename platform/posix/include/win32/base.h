@@ -45,6 +45,15 @@ typedef LONG* LPLONG;
 typedef WORD* LPWORD;
 typedef int32_t HRESULT;
 
+// Without the anonymous members, which ISO C++ has not; QuadPart and u. are Win32's names.
+typedef union _LARGE_INTEGER {
+  struct {
+    DWORD LowPart;
+    LONG HighPart;
+  } u;
+  LONGLONG QuadPart;
+} LARGE_INTEGER, *PLARGE_INTEGER;
+
 typedef intptr_t INT_PTR;
 typedef uintptr_t UINT_PTR;
 typedef intptr_t LONG_PTR;

@@ -1,0 +1,109 @@
+#include "platform/posix/kernel32/DescriptorName.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <vector>
+
+namespace win32posix {
+namespace {
+
+bool sameFile(const struct stat& a, const struct stat& b) { return a.st_dev == b.st_dev && a.st_ino == b.st_ino; }
+
+// The entry of `parent` that is `child`. Where a file system is mounted on
+// the child, its entry carries the inode number of the folder beneath, so
+// then every folder entry is examined. Takes `parent` over.
+bool entryNaming(int parent, const struct stat& child, bool mountedHere, std::string& entry) {
+  DIR* listing = fdopendir(parent);
+  if (listing == nullptr) {
+    close(parent);
+    return false;
+  }
+  bool found = false;
+  while (!found) {
+    errno = 0;
+    const struct dirent* item = readdir(listing);
+    if (item == nullptr) break;
+    const std::string name = item->d_name;
+    if (name == "." || name == "..") continue;
+    const bool maybeMounted = mountedHere && (item->d_type == DT_DIR || item->d_type == DT_UNKNOWN);
+    if (item->d_ino != child.st_ino && !maybeMounted) continue;
+    struct stat status;
+    if (fstatat(dirfd(listing), name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && sameFile(status, child)) {
+      entry = name;
+      found = true;
+    }
+  }
+  const int saved = errno == 0 ? ENOENT : errno;
+  closedir(listing);
+  errno = saved;
+  return found;
+}
+
+bool readLinkOf(int fd, std::string& name) {
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  std::vector<char> buffer(256);
+  for (;;) {
+    const ssize_t length = readlink(self.c_str(), buffer.data(), buffer.size());
+    if (length < 0) return false;
+    if (static_cast<std::size_t>(length) < buffer.size()) {
+      name.assign(buffer.data(), static_cast<std::size_t>(length));
+      return true;
+    }
+    buffer.resize(buffer.size() * 2);
+  }
+}
+
+}  // namespace
+
+bool folderName(int folder, std::string& name) {
+  std::vector<std::string> parts;
+  int current = openat(folder, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (current < 0) return false;
+  for (;;) {
+    struct stat here;
+    struct stat above;
+    const int parent = openat(current, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const bool examined = parent >= 0 && fstat(current, &here) == 0 && fstat(parent, &above) == 0;
+    close(current);
+    if (!examined) {
+      if (parent >= 0) close(parent);
+      return false;
+    }
+    if (sameFile(here, above)) {  // the root is its own parent
+      close(parent);
+      break;
+    }
+    current = openat(parent, ".", O_PATH | O_DIRECTORY | O_CLOEXEC);
+    std::string entry;
+    if (current < 0 || !entryNaming(parent, here, here.st_dev != above.st_dev, entry)) {
+      if (current >= 0) close(current);
+      return false;
+    }
+    parts.push_back(entry);
+  }
+  std::reverse(parts.begin(), parts.end());
+  name.clear();
+  for (const std::string& part : parts) name += "/" + part;
+  if (name.empty()) name = "/";
+  return true;
+}
+
+bool descriptorName(int fd, std::string& name) {
+  struct stat status;
+  if (fstat(fd, &status) != 0) return false;
+  // The kernel would then add " (deleted)" to the last name the file had.
+  if (status.st_nlink == 0 && !S_ISDIR(status.st_mode)) {
+    errno = ENOENT;
+    return false;
+  }
+  if (readLinkOf(fd, name)) return true;
+  if (errno == ENAMETOOLONG && S_ISDIR(status.st_mode)) return folderName(fd, name);
+  return false;
+}
+
+}  // namespace win32posix
