@@ -28,6 +28,9 @@ struct JobReport {
     copyNotFlushed,
     // Its copy was replaced or removed by other hands before it reached the disk.
     copyReplaced,
+    // A link that the system shows as the file it points to: deleting it would
+    // delete that file (Wine shows POSIX symbolic links so).
+    linkToFile,
   };
 
   struct Kept {

@@ -25,6 +25,8 @@ std::string reasonFor(const JobReport::Kept& kept) {
       return "its copy could not be written to disk: " + errorText(kept.error);
     case JobReport::KeptBecause::copyReplaced:
       return "its copy was replaced or removed before it reached the disk";
+    case JobReport::KeptBecause::linkToFile:
+      return "it is a link, and deleting it would delete the file it points to";
   }
   return std::string();
 }

@@ -1,5 +1,7 @@
 #include "app/SourceDeletions.h"
 
+#include "app/CheckedDelete.h"
+
 #include <algorithm>
 #include <functional>
 #include <utility>
@@ -199,27 +201,29 @@ void SourceDeletions::deleteUnit(Unit& unit, const std::vector<Flushed>& flushed
   }
 }
 
-// Checked just before the deletion: the source must still be the file whose
-// bytes were copied. A read-only file refuses the first deletion.
+// The deletion goes through one handle, checked against the stamp taken
+// before the copy: the source must still be the file whose bytes were copied.
 bool SourceDeletions::isUnchanged(const Copied& file) {
   FileStamp now;
   return file.stamped && readFileStamp(file.source, now) && now.unchangedSince(file.before);
 }
 
 bool SourceDeletions::deleteSource(const Copied& file) {
-  if (!isUnchanged(file)) {
-    keep(file, JobReport::KeptBecause::changedDuringJob, 0);
-    return false;
-  }
-  if (DeleteFileA(file.source.c_str()) == 0) {
-    SetFileAttributesA(file.source.c_str(), FILE_ATTRIBUTE_NORMAL);
-    if (DeleteFileA(file.source.c_str()) == 0) {
-      keep(file, JobReport::KeptBecause::deletionFailed, GetLastError());
+  DWORD error = 0;
+  switch (file.stamped ? deleteIfUnchanged(file.source, file.before, error) : CheckedDelete::changed) {
+    case CheckedDelete::deleted:
+      ++report.deleted;
+      return true;
+    case CheckedDelete::failed:
+      keep(file, JobReport::KeptBecause::deletionFailed, error);
       return false;
-    }
+    case CheckedDelete::changed:
+      break;
   }
-  ++report.deleted;
-  return true;
+  // Refused although its name still reaches the file that was copied: a link
+  // the system shows as that file, whose deletion would delete the file.
+  keep(file, isUnchanged(file) ? JobReport::KeptBecause::linkToFile : JobReport::KeptBecause::changedDuringJob, 0);
+  return false;
 }
 
 void SourceDeletions::keep(const Copied& file, JobReport::KeptBecause why, DWORD error) {
