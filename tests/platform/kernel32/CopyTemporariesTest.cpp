@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -136,13 +137,22 @@ TEST(CopyTemporaries, OnlyMarkedLeftoversOfEndedProcessesGoWithTheNextCopyIntoTh
   EXPECT_EQ(tree.readFile("out/new.txt"), "new");
 }
 
-// A copy killed while it replaces a file leaves its temporary, marked, both
-// where it was unnamed until then and where the file system made it write
-// under the name from the start; the next copy into the folder removes it.
+// A copy killed while it replaces a file leaves its temporary, marked: where
+// it was unnamed until then, where the file system made it write under the
+// name from the start, and where it is a read-only copy that a user's
+// process (not root) may mark only by lending it write permission. The next
+// copy into the folder removes it.
 TEST(CopyTemporaries, TheLeftoverOfAKilledCopyIsMarkedAndGoesWithTheNextCopy) {
   if (!PosixOnly::available()) GTEST_SKIP() << "Windows' CopyFileA makes no temporary to leave behind";
-  for (const bool unnamed : {true, false}) {
-    SCOPED_TRACE(unnamed ? "unnamed until linked" : "written under its name");
+  struct Variant {
+    const char* name;
+    bool unnamed;
+    bool readOnlyAsUser;
+  };
+  for (const Variant& variant : {Variant{"unnamed until linked", true, false},
+                                 Variant{"written under its name", false, false},
+                                 Variant{"a read-only copy made by a user", true, true}}) {
+    SCOPED_TRACE(variant.name);
     TempTree tree;
     tree.writeFile("source.txt", "new");
     tree.writeFile("out/target.txt", "old");
@@ -150,8 +160,14 @@ TEST(CopyTemporaries, TheLeftoverOfAKilledCopyIsMarkedAndGoesWithTheNextCopy) {
 #ifndef _WIN32
     removexattr(tree.native("out/target.txt").c_str(), markName);
 #endif
+    if (variant.readOnlyAsUser) {
+      tree.setReadOnly("source.txt", true);
+      std::filesystem::permissions(tree.native("out"), std::filesystem::perms::all);
+      std::filesystem::permissions(tree.native("out/target.txt"), std::filesystem::perms(0666));
+    }
     const int killed = PosixOnly::runInChild([&] {
-      if (!unnamed && !PosixOnly::refuseUnnamedFiles()) return 2;
+      if (variant.readOnlyAsUser && !PosixOnly::dropPrivileges()) return 2;
+      if (!variant.unnamed && !PosixOnly::refuseUnnamedFiles()) return 2;
       if (!killAtRename()) return 3;
       CopyFileA(tree.path("source.txt").c_str(), tree.path("out/target.txt").c_str(), FALSE);
       return 0;
