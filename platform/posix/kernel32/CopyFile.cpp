@@ -7,9 +7,10 @@
 // system has no unnamed files, the copy is written under a temporary name and
 // renamed. A temporary carries the mark of StaleCopies while it has its
 // name, so that a later copy into the folder removes it only if a killed
-// process left it, and never a user's file of a like name. The copy takes the source's permission bits (and so its
-// read-only state, as on Windows) and its time of last write, and is noted in
-// the SyncLedger so that FlushFileBuffers on it is cheap after a sync.
+// process left it, and never a user's file of a like name. The copy takes
+// the source's permission bits (and so its read-only state, as on Windows)
+// and its time of last write, and is noted in the SyncLedger so that
+// FlushFileBuffers on it is cheap after a sync.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
