@@ -20,22 +20,54 @@ std::string temporaryName(const std::string& folder) {
   return folder + name;
 }
 
-bool endsWithFolded(const char* name, const char* suffix) {
-  const std::size_t length = std::strlen(name);
-  const std::size_t suffixLength = std::strlen(suffix);
-  if (length < suffixLength) return false;
-  for (std::size_t i = 0; i < suffixLength; ++i) {
-    const char c = name[length - suffixLength + i];
-    if ((c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c) != suffix[i]) return false;
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// Up to eight lowercase hex digits as %x writes them, no leading zero unless
+// the value is 0; `text` moves past them. False for anything else.
+bool readHex(const char*& text, DWORD& value) {
+  std::size_t count = 0;
+  value = 0;
+  while (count < 9 && isLowerHex(text[count])) {
+    value = value * 16 + static_cast<DWORD>(text[count] <= '9' ? text[count] - '0' : text[count] - 'a' + 10);
+    ++count;
   }
+  if (count == 0 || count > 8 || (count > 1 && text[0] == '0')) return false;
+  text += count;
   return true;
 }
 
-// The platform's mask also matches short names; only our own long names count.
-bool isOurTemporary(const WIN32_FIND_DATAA& entry) {
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
-         std::strncmp(entry.cFileName, temporaryPrefix, std::strlen(temporaryPrefix)) == 0 &&
-         endsWithFolded(entry.cFileName, temporarySuffix);
+// The process id in a name of temporaryName, or 0. The platform's mask also
+// matches short names and other cases; only the exact long name counts.
+DWORD processOf(const WIN32_FIND_DATAA& entry) {
+  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+  const char* name = entry.cFileName;
+  if (std::strncmp(name, temporaryPrefix, std::strlen(temporaryPrefix)) != 0) return 0;
+  const char* rest = name + std::strlen(temporaryPrefix);
+  DWORD id = 0;
+  DWORD number = 0;
+  if (!readHex(rest, id) || *rest++ != '-' || !readHex(rest, number) || std::strcmp(rest, temporarySuffix) != 0) {
+    return 0;
+  }
+  return id;
+}
+
+// Whether the process may still be writing its temporary. An id that names
+// no process is refused with ERROR_INVALID_PARAMETER; any other refusal
+// (ERROR_ACCESS_DENIED: another user's process) means the process is there.
+bool mayStillRun(DWORD id) {
+  if (id == GetCurrentProcessId()) return true;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+  if (process == nullptr) return GetLastError() != ERROR_INVALID_PARAMETER;
+  DWORD code = 0;
+  const bool running = GetExitCodeProcess(process, &code) == FALSE || code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running;
+}
+
+bool isReadOnlyFile(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+         (attributes & FILE_ATTRIBUTE_READONLY) != 0;
 }
 
 // A copy of a read-only source is read-only too, and refuses the first
@@ -74,20 +106,31 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
   return false;
 }
 
+// CopyFileA, and Windows' MoveFileExA, refuse to replace a read-only file;
+// Wine's MoveFileExA replaces it, so the copy looks first. A file made
+// read-only between the look and the move is still replaced there.
 bool PlacedCopy::place(const std::string& target, bool replace) {
   if (copyFilePlacesWholeFiles) return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
+  if (replace && isReadOnlyFile(target)) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return false;
+  }
   const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
   temporary.clear();
   return true;
 }
 
-void PlacedCopy::removeStale(const std::string& folder) {
+void PlacedCopy::removeStale(const std::string& folder,
+                             const std::function<bool(const std::string& path)>& isListedSource) {
   WIN32_FIND_DATAA entry;
   HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return;
   do {
-    if (isOurTemporary(entry)) deleteTemporary(folder + entry.cFileName);
+    const DWORD id = processOf(entry);
+    if (id == 0 || mayStillRun(id)) continue;
+    const std::string path = folder + entry.cFileName;
+    if (!isListedSource(path)) deleteTemporary(path);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
 }

@@ -4,8 +4,15 @@
 // only the complete copy is moved under the final name; a temporary that a
 // killed job left behind is removed by a later job that writes into the same
 // folder.
+//
+// A temporary is named "~kelvane-<process id>-<number>.tmp", both in
+// lowercase hex without leading zeros. A later job removes only a file of
+// exactly such a name whose process no longer runs, and which is none of
+// the job's own sources: a user's file that looks alike, and a job that is
+// still writing into the folder, keep theirs.
 #pragma once
 
+#include <functional>
 #include <string>
 
 #include "platform/win32.h"
@@ -28,11 +35,15 @@ class PlacedCopy {
   // Moves the filled temporary under the name: replacing a file there, or
   // failing with ERROR_ALREADY_EXISTS (or ERROR_FILE_EXISTS) when one exists
   // and `replace` is false, in which case the temporary stays for another name.
+  // A read-only file is never replaced: ERROR_ACCESS_DENIED, as CopyFileA.
   bool place(const std::string& target, bool replace);
 
-  // Deletes the temporaries of earlier jobs in the folder (empty, or ending in
-  // a separator). One that a running copy holds open cannot be deleted and stays.
-  static void removeStale(const std::string& folder);
+  // Deletes the temporaries that ended processes left in the folder (empty,
+  // or ending in a separator). `isListedSource` is asked about each one
+  // before it goes (by its path, the folder followed by its name) and keeps
+  // it when true; a folder without such leftovers never asks it.
+  static void removeStale(const std::string& folder,
+                          const std::function<bool(const std::string& path)>& isListedSource);
 
  private:
   bool durable;

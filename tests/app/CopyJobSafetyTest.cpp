@@ -89,13 +89,14 @@ TEST_F(CopyJobSafetyTest, ASameNameFileThatFailedKeepsTheSourcesOfItsGroup) {
   EXPECT_EQ(dialog.report.kept[0].why, JobReport::KeptBecause::sameNameFileStayed);
 }
 
-// A temporary of an earlier, killed job in a folder the job writes into is
-// removed; a user's file that merely looks alike is not.
+// A temporary of an earlier, killed job (of a process id that names no
+// process) in a folder the job writes into is removed; a user's file that
+// merely looks alike is not.
 TEST_F(CopyJobSafetyTest, TemporariesOfAnEarlierJobAreRemoved) {
   tree.writeFile("src/a.txt", "a");
   tree.writeFile("src/x/b.txt", "b");
-  tree.writeFile("out/~kelvane-1f-0.tmp", "half a copy");
-  tree.writeFile("out/x/~kelvane-20-3.tmp", "another half");
+  tree.writeFile("out/~kelvane-7ffffff0-0.tmp", "half a copy");
+  tree.writeFile("out/x/~kelvane-7ffffff0-3.tmp", "another half");
   tree.writeFile("out/~kelvane notes.txt", "mine");
   settle(tree.path("out"), "/", "*", false);
 

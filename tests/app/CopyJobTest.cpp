@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "resources/resource.h"
-#include "tests/support/Wine.h"
 #include "tests/app/CopyJobFixture.h"
 
 namespace {
@@ -124,10 +123,9 @@ TEST_F(CopyJobTest, AFailedCopyKeepsItsSourceAndTheJobGoesOn) {
   EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-3", "pos 0", "pos 0", "pos 1", "pos 2", "pos 3"}));
 }
 
-// CopyFileA is documented to refuse a read-only target with ERROR_ACCESS_DENIED.
-// Wine replaces it, so there the job cannot fail on it.
+// CopyFileA is documented to refuse a read-only target with ERROR_ACCESS_DENIED,
+// and the job keeps that rule on both builds.
 TEST_F(CopyJobTest, AReadOnlyTargetIsNotReplacedAndKeepsTheSource) {
-  if (Wine::isHost()) GTEST_SKIP() << "Wine's CopyFileA replaces a read-only target";
   tree.writeFile("src/a.txt", "a");
   tree.writeFile("out/a.txt", "read-only target");
   tree.setReadOnly("out/a.txt", true);

@@ -5,9 +5,12 @@
 // name. A new name is linked straight to its place; a replacement is linked
 // to a temporary name first and renamed over the old target. Where the file
 // system has no unnamed files, the copy is written under a temporary name and
-// renamed, as before. The copy takes the source's permission bits (and so its
-// read-only state, as on Windows) and its time of last write, and is noted in
-// the SyncLedger so that FlushFileBuffers on it is cheap after a sync.
+// renamed. A temporary carries the mark of StaleCopies while it has its
+// name, so that a later copy into the folder removes it only if a killed
+// process left it, and never a user's file of a like name. The copy takes
+// the source's permission bits (and so its read-only state, as on Windows)
+// and its time of last write, and is noted in the SyncLedger so that
+// FlushFileBuffers on it is cheap after a sync.
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -66,6 +69,7 @@ class CopyTarget {
   explicit CopyTarget(const TargetPlace& target) : at(target) {}
   ~CopyTarget() {
     if (fd >= 0) close(fd);
+    if (marked >= 0) close(marked);
     if (!temporary.empty()) unlinkat(at.base, temporary.c_str(), 0);
   }
   CopyTarget(const CopyTarget&) = delete;
@@ -81,10 +85,12 @@ class CopyTarget {
     // Refused by the file system (or by a kernel without unnamed files): a named temporary instead.
     if (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL) return errno;
     for (int attempt = 0; attempt < 100; ++attempt) {
-      const std::string name = temporaryPath();
-      fd = openat(at.base, name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
+      const std::string name = copyTemporaryName();
+      const std::string path = temporaryPath(name);
+      fd = openat(at.base, path.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode);
       if (fd >= 0) {
-        temporary = name;
+        temporary = path;
+        markedNamed = markCopyTemporary(fd, name);
         return 0;
       }
       if (errno != EEXIST) return errno;
@@ -97,16 +103,18 @@ class CopyTarget {
   // errno; after EEXIST the copy may be placed again.
   int place(bool replace) {
     if (unnamed) return replace ? replaceWithUnnamed() : linkUnnamed(at.name);
-    // Closing reports the write errors that some file systems keep until then.
+    // Closing reports the write errors that some file systems keep until
+    // then (at every close of a descriptor, so a second one may stay open to
+    // take the mark off once the copy is placed).
     if (fd >= 0) {
       const int descriptor = fd;
       fd = -1;
+      if (markedNamed && marked < 0) marked = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
       if (close(descriptor) != 0) return errno;
     }
-    if (!replace) return renameWithoutReplacing();
-    if (renameat(at.base, temporary.c_str(), at.base, at.name) != 0) return errno;
-    temporary.clear();
-    return 0;
+    const int error = replace ? renameOver() : renameWithoutReplacing();
+    if (error == 0 && marked >= 0) unmarkCopyTemporary(marked);
+    return error;
   }
 
   // The placed file's state, for the SyncLedger.
@@ -117,8 +125,8 @@ class CopyTarget {
   int fd = -1;
 
  private:
-  // A temporary name beside the target, relative to the base.
-  std::string temporaryPath() const { return at.folder + "/" + copyTemporaryName(); }
+  // The temporary name beside the target, relative to the base.
+  std::string temporaryPath(const std::string& name) const { return at.folder + "/" + name; }
 
   // Before Linux 6.10, AT_EMPTY_PATH needed a capability most processes lack;
   // the link of /proc/self/fd is open to everyone.
@@ -129,34 +137,50 @@ class CopyTarget {
     return linkat(AT_FDCWD, self.c_str(), at.base, name, AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
   }
 
+  // The mark goes on before the file has any name, so that no temporary
+  // of it is ever without it where the file system keeps marks.
   int replaceWithUnnamed() {
     int error = EEXIST;
+    bool markedUnnamed = false;
     for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt) {
-      temporary = temporaryPath();
+      const std::string name = copyTemporaryName();
+      markedUnnamed = markCopyTemporary(fd, name);
+      temporary = temporaryPath(name);
       error = linkUnnamed(temporary.c_str());
     }
     if (error != 0) {
       temporary.clear();
       return error;
     }
+    error = renameOver();
+    if (error == 0 && markedUnnamed) unmarkCopyTemporary(fd);
+    return error;
+  }
+
+  int renameOver() {
     if (renameat(at.base, temporary.c_str(), at.base, at.name) != 0) return errno;
     temporary.clear();
     return 0;
   }
 
-  // renameat2 where the file system has it, else a hard link (the temporary
-  // name then goes with the destructor). Both fail if the target appeared meanwhile.
+  // renameat2 where the file system has it, else a hard link, whose
+  // temporary name goes before the mark, which both names share, comes off.
+  // Both fail if the target appeared meanwhile.
   int renameWithoutReplacing() {
-    if (renameat2(at.base, temporary.c_str(), at.base, at.name, RENAME_NOREPLACE) == 0) {
-      temporary.clear();
-      return 0;
+    if (renameat2(at.base, temporary.c_str(), at.base, at.name, RENAME_NOREPLACE) != 0) {
+      if (errno != EINVAL && errno != ENOSYS) return errno;
+      if (linkat(at.base, temporary.c_str(), at.base, at.name, 0) != 0) return errno;
+      unlinkat(at.base, temporary.c_str(), 0);
     }
-    if (errno != EINVAL && errno != ENOSYS) return errno;
-    return linkat(at.base, temporary.c_str(), at.base, at.name, 0) == 0 ? 0 : errno;
+    temporary.clear();
+    return 0;
   }
 
   const TargetPlace& at;
   bool unnamed = false;
+  bool markedNamed = false;
+  // The named temporary's second descriptor, which takes the mark off.
+  int marked = -1;
   std::string temporary;
 };
 

@@ -3,14 +3,14 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 #include <atomic>
-#include <cctype>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
@@ -19,42 +19,58 @@ namespace win32posix {
 namespace {
 
 constexpr const char* prefix = ".~copy-";
+constexpr const char* markName = "user.win32posix.temporary";
+// A process id has at most 8 hex digits (Linux stops at 2^22), the number 16.
+constexpr std::size_t longestId = 8;
+constexpr std::size_t longestNumber = 16;
 
-std::size_t hexDigits(const char* text) {
+bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
+
+// A run of lowercase hex digits as %lx writes it: 1 to `longest` of them, no
+// leading zero unless the value is 0. Its value, and `text` moved past it; false otherwise.
+bool readHex(const char*& text, std::size_t longest, unsigned long& value) {
   std::size_t count = 0;
-  while (std::isxdigit(static_cast<unsigned char>(text[count]))) ++count;
-  return count;
+  value = 0;
+  while (count < longest + 1 && isLowerHex(text[count])) {
+    value = value * 16 + static_cast<unsigned long>(text[count] <= '9' ? text[count] - '0' : text[count] - 'a' + 10);
+    ++count;
+  }
+  if (count == 0 || count > longest || (count > 1 && text[0] == '0')) return false;
+  text += count;
+  return true;
 }
 
-std::size_t alphanumerics(const char* text) {
-  std::size_t count = 0;
-  while (std::isalnum(static_cast<unsigned char>(text[count]))) ++count;
-  return count;
-}
-
-// "<id>-<number>" of this version: the process id, else 0.
-long processOf(const char* rest) {
-  const std::size_t id = hexDigits(rest);
-  if (id == 0 || id > 8 || rest[id] != '-') return 0;
-  const std::size_t number = hexDigits(rest + id + 1);
-  if (number == 0 || rest[id + 1 + number] != '\0') return 0;
-  return std::strtol(std::string(rest, id).c_str(), nullptr, 16);
-}
-
-// Earlier versions: six letters or digits (mkostemp's), or twelve hex digits.
-bool isEarlierVersions(const char* rest) {
-  const std::size_t length = std::strlen(rest);
-  return (length == 6 && alphanumerics(rest) == 6) || (length == 12 && hexDigits(rest) == 12);
-}
-
-bool isRunning(long id) { return kill(static_cast<pid_t>(id), 0) == 0 || errno == EPERM; }
-
-bool isLeftOver(const char* name) {
-  if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) return false;
+// The process id in a name of copyTemporaryName, else 0.
+pid_t processOf(const char* name) {
+  if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) return 0;
   const char* rest = name + std::strlen(prefix);
-  const long id = processOf(rest);
-  if (id == 0) return isEarlierVersions(rest);
-  return id != static_cast<long>(getpid()) && !isRunning(id);
+  unsigned long id = 0;
+  unsigned long number = 0;
+  if (!readHex(rest, longestId, id) || *rest++ != '-' || !readHex(rest, longestNumber, number) || *rest != '\0') {
+    return 0;
+  }
+  return id > 0 && id <= 0x7fffffffUL ? static_cast<pid_t>(id) : 0;
+}
+
+// A process that exists but is another user's still runs (EPERM).
+bool hasEnded(pid_t id) { return kill(id, 0) != 0 && errno == ESRCH; }
+
+// Whether the folder's entry carries the mark with its own name.
+bool carriesItsMark(int folder, const char* name) {
+  const int file = openat(folder, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (file < 0) return false;
+  struct stat status;
+  char mark[64];
+  const bool regular = fstat(file, &status) == 0 && S_ISREG(status.st_mode);
+  const ssize_t length = regular ? fgetxattr(file, markName, mark, sizeof mark) : -1;
+  close(file);
+  return length >= 0 && static_cast<std::size_t>(length) == std::strlen(name) &&
+         std::memcmp(mark, name, static_cast<std::size_t>(length)) == 0;
+}
+
+bool isLeftOver(int folder, const char* name) {
+  const pid_t id = processOf(name);
+  return id != 0 && id != getpid() && hasEnded(id) && carriesItsMark(folder, name);
 }
 
 // Folders already looked at, by the name they were reached by.
@@ -74,6 +90,21 @@ std::string copyTemporaryName() {
   return name;
 }
 
+// Changing a user attribute needs write permission, which a read-only copy
+// lacks unless it is lent for the moment; every caller marks a file that
+// nobody sees yet under a name a user could mistake for the copy.
+bool markCopyTemporary(int file, const std::string& name) {
+  if (fsetxattr(file, markName, name.data(), name.size(), 0) == 0) return true;
+  struct stat status;
+  if (errno != EACCES || fstat(file, &status) != 0 || (status.st_mode & S_IWUSR) != 0) return false;
+  const mode_t mode = status.st_mode & 07777;
+  if (fchmod(file, mode | S_IWUSR) != 0) return false;
+  const bool marked = fsetxattr(file, markName, name.data(), name.size(), 0) == 0;
+  return fchmod(file, mode) == 0 && marked;
+}
+
+void unmarkCopyTemporary(int file) { fremovexattr(file, markName); }
+
 void removeStaleCopies(int folder, const std::string& folderName) {
   if (!firstVisit(folderName)) return;
   const int listed = folder == AT_FDCWD ? open(folderName.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)
@@ -86,7 +117,7 @@ void removeStaleCopies(int folder, const std::string& folderName) {
   }
   while (const struct dirent* entry = readdir(entries)) {
     if (entry->d_type != DT_REG && entry->d_type != DT_UNKNOWN) continue;
-    if (isLeftOver(entry->d_name)) unlinkat(dirfd(entries), entry->d_name, 0);
+    if (isLeftOver(dirfd(entries), entry->d_name)) unlinkat(dirfd(entries), entry->d_name, 0);
   }
   closedir(entries);
 }

@@ -184,6 +184,15 @@ DWORD WINAPI ResumeThread(HANDLE thread);
 BOOL WINAPI GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 DWORD WINAPI GetCurrentThreadId();
 DWORD WINAPI GetCurrentProcessId();
+
+// Processes -------------------------------------------------------------------
+// A handle pins the process it names: its id names no other process while the
+// handle is open, and an ended one still answers GetExitCodeProcess.
+#define PROCESS_QUERY_INFORMATION 0x0400u
+#define PROCESS_QUERY_LIMITED_INFORMATION 0x1000u
+
+HANDLE WINAPI OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
+BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 void WINAPI Sleep(DWORD milliseconds);
 DWORD WINAPI GetTickCount();
 
