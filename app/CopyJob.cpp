@@ -315,7 +315,7 @@ void CopyJob::prepareFolderOf(const std::string& target) {
   std::string folder = folderOf(target);
   if (preparedFolders.count(folder) != 0) return;
   createFolderChain(target);
-  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isTaken(path); });
+  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path); });
   preparedFolders.insert(std::move(folder));
 }
 

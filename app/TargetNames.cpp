@@ -29,6 +29,13 @@ TargetNames::Occupant TargetNames::occupantOf(const std::string& target) {
   return sources.count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
 }
 
+bool TargetNames::isSource(const std::string& name) {
+  FileStamp existing;
+  if (!readFileStamp(name, existing)) return false;
+  if (!sourcesRead) readSourceIdentities();
+  return sources.count(existing.identity) != 0;
+}
+
 bool TargetNames::isPlainTarget(const std::string& name) {
   if (!plainTargetsMade) {
     plainTargetsMade = true;

@@ -60,6 +60,10 @@ class TargetNames {
   // file of the same name take a numbered name rather than replace it.
   void remember(std::size_t index, const std::string& target, bool plain);
 
+  // Whether the name reaches one of the job's sources, looked at on disk
+  // whatever the destination was.
+  bool isSource(const std::string& name);
+
   // Whether the two names reach one existing file.
   static bool sameFile(const std::string& first, const std::string& second);
   // True when there is a file or folder under the name.
