@@ -43,7 +43,13 @@ import time
 import traceback
 import xml.etree.ElementTree as ET
 
-TEMPORARY = re.compile(r"^(\.~copy-.*|~kelvane-.*\.tmp)$")
+# The job's own temporaries, exactly: the native copy's and the Windows
+# build's, each with the process id and a number in hex. Any other name that
+# only looks like one is a user's file.
+TEMPORARY = re.compile(r"^(\.~copy-[0-9a-f]+-[0-9a-f]+|~kelvane-[0-9a-f]+-[0-9a-f]+\.tmp)$")
+# No process has this id: natively it is above the kernel's limit, and
+# Windows ids stay far below it.
+NO_PROCESS = 0x7ffffff0
 NOBODY = 65534
 
 
@@ -218,7 +224,8 @@ def check_invariant(job, before, after, originals, temporaries_allowed=False):
         name = path.rsplit("/", 1)[-1]
         old = before.get(path)
         if TEMPORARY.match(name):
-            if not temporaries_allowed:
+            # One that was there before belongs to another process and may stay.
+            if not temporaries_allowed and old != entry:
                 problems.append(f"temporary left: {path}")
             continue
         if entry.kind == "file":
@@ -262,6 +269,143 @@ def check_complete(job, after, originals, optional=()):
             problems.append(f"source not deleted: {original.path}")
         if original.link_target is not None and after.get(original.link_target) is None:
             problems.append(f"link target removed: {original.link_target}")
+    return problems
+
+
+def check_no_duplicates(job, after, originals):
+    """No original's bytes under two names of the destination: its target and
+    a numbered name, or two numbered names."""
+    problems = []
+    for original in originals:
+        target = job.target(original.relative)
+        names = [target] + [numbered(target, n) for n in range(2, 64)]
+        holding = [n for n in names if n != original.path and after.get(n) is not None
+                   and after[n].kind == "file" and after[n].digest == original.digest]
+        if len(holding) > 1:
+            problems.append(f"{original.relative} copied twice: {', '.join(holding)}")
+    return problems
+
+
+# ------------------------------------------------------------ the box's text
+
+HEADLINE = re.compile(r"^(?:The job was cancelled after )?(\d+) of (\d+) files? (?:were )?copied"
+                      r"(?:, (\d+) source files? deleted)?\.$")
+
+
+def box_sections(text):
+    """The account as the box shows it: its headline, and each section's
+    heading with the lines below it."""
+    lines = [line for line in text.splitlines() if line.strip()]
+    sections = {}
+    heading = None
+    for line in lines[1:]:
+        if line.startswith("    "):
+            sections[heading].append(line[4:])
+        else:
+            heading = line
+            sections[heading] = []
+    return (lines[0] if lines else ""), sections
+
+
+def section_items(sections, marker):
+    return [item for heading, items in sections.items() if marker in heading for item in items]
+
+
+def shown_prefix(runner, folder):
+    shown = runner.folder(folder)
+    return shown if shown.endswith("\\") else shown + "\\"
+
+
+def box_entries(runner, job, done, originals, nothing_to_copy=()):
+    """What the box says of each original: not copied, numbered (as where),
+    kept (why); the headline's numbers. Lines that name no original are
+    returned as strays."""
+    headline, sections = box_sections(done.stderr.decode(errors="replace"))
+    by_shown = {shown_prefix(runner, job.source) + o.relative: o for o in originals}
+    said = {"not copied": {}, "numbered": {}, "kept": {}, "strays": []}
+
+    def who(item, separator):
+        for shown, original in by_shown.items():
+            if item.startswith(shown + separator):
+                return original, item[len(shown) + len(separator):]
+        said["strays"].append(item)
+        return None, None
+
+    for item in section_items(sections, "could not be copied"):
+        if any(item.startswith(shown_prefix(runner, job.source) + name + ": ") for name in nothing_to_copy):
+            continue
+        original, why = who(item, ": ")
+        if original:
+            said["not copied"][original.relative] = why
+    for item in section_items(sections, "got a numbered name"):
+        original, target = who(item, " as ")
+        if original:
+            said["numbered"][original.relative] = target
+    for item in section_items(sections, "copied but not deleted"):
+        original, why = who(item, ": ")
+        if original:
+            said["kept"][original.relative] = why
+    return headline, said
+
+
+def landed(runner, job, shown_target):
+    """The scratch path of a target as the box names it."""
+    prefix = shown_prefix(runner, job.destination)
+    if not shown_target.startswith(prefix):
+        return None
+    return f"{job.landing}/" + shown_target[len(prefix):].replace("\\", "/")
+
+
+def check_box(runner, job, done, after, originals, complete=True, nothing_to_copy=()):
+    """What the box says against what the disk shows: a file it says was not
+    copied has no copy and keeps its source; one it says got a numbered name
+    is there under that name; one it says was kept is at its source. After a
+    job that ran to its end, also the other way round: every numbered copy
+    and every kept source of a move is in the box, and its numbers are the
+    disk's. Names in nothing_to_copy are listed, but are links to nothing."""
+    headline, said = box_entries(runner, job, done, originals, nothing_to_copy)
+    problems = [f"the box names a file the job did not list: {item}" for item in said["strays"]]
+    for original in originals:
+        r = original.relative
+        copy = copy_of(job, original, after)
+        own = job.target(r) == original.path
+        if r in said["not copied"]:
+            if copy is not None:
+                problems.append(f"the box says {r} was not copied, but its copy is at {copy}")
+            if not at_source(original, after):
+                problems.append(f"the box says {r} was not copied, but it is gone from its source")
+        if r in said["numbered"]:
+            where = landed(runner, job, said["numbered"][r])
+            entry = after.get(where) if where else None
+            if entry is None or entry.kind != "file" or entry.digest != original.digest:
+                problems.append(f"the box says {r} was copied as {said['numbered'][r]}, which does not hold its bytes")
+        if r in said["kept"] and not at_source(original, after):
+            problems.append(f"the box says {r} was kept, but it is not at its source")
+        if not complete:
+            continue
+        if copy is not None and copy != job.target(r) and r not in said["numbered"]:
+            problems.append(f"{r} is at the numbered name {copy}, which the box does not say")
+        if (job.delete and not own and at_source(original, after) and r not in said["kept"]
+                and r not in said["not copied"]):
+            problems.append(f"{r} stayed at its source, which the box does not say")
+    m = HEADLINE.match(headline)
+    if headline and not m:
+        problems.append(f"the box's headline is not one the job writes: {headline!r}")
+    elif m:
+        listed = len(originals) + len(nothing_to_copy)
+        if int(m.group(2)) != listed:
+            problems.append(f"the box says {m.group(2)} files were listed, the job had {listed}")
+        gone = sum(1 for o in originals if o.path not in after)
+        if job.delete and m.group(3) is not None and int(m.group(3)) != gone:
+            problems.append(f"the box says {m.group(3)} sources were deleted, {gone} are gone")
+    elif complete and not headline:
+        for original in originals:
+            if job.target(original.relative) == original.path:
+                continue
+            if copy_of(job, original, after) != job.target(original.relative):
+                problems.append(f"the box is empty, but {original.relative} is not at its target")
+            if job.delete and at_source(original, after):
+                problems.append(f"the box is empty, but {original.relative} stayed at its source")
     return problems
 
 
@@ -375,25 +519,54 @@ def plain(top, case):
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
 
 
+USERS_LOOK_ALIKES = ("~kelvane-notes.txt", "~kelvane-notes.tmp", ".~copy-1a2b3c", ".~copy-0123456789ab")
+
+
 def stale_temporaries(top, case):
     """What a killed job may leave where it could not write unnamed: its
-    temporaries, which the next job into the folder removes, beside a file of
-    the user's that only looks like one."""
+    temporaries, of a process that has ended, which the next job into the
+    folder removes, beside files of the user's that only look like them."""
     basic_tree(f"{top}/src")
-    write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
+    stale = [f"dst/~kelvane-{NO_PROCESS:x}-0.tmp", f"dst/~kelvane-{NO_PROCESS:x}-1c.tmp"]
     if case.separator == "/":
-        write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
-    write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
+        stale.append(f"dst/sub/~kelvane-{NO_PROCESS:x}-2.tmp")
+    for path in stale:
+        write(f"{top}/{path}", b"half a copy")
+    for name in USERS_LOOK_ALIKES:
+        write(f"{top}/dst/{name}", text(name))
     return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
-            {"untouched": ["dst/~kelvane-notes.txt"]})
+            {"untouched": [f"dst/{name}" for name in USERS_LOOK_ALIKES], "removed": stale})
 
 
 def stale_native_temporary(top, case):
     """What the native copy leaves when it is killed while replacing a file:
     its own temporary, which the next job into the folder removes too."""
     basic_tree(f"{top}/src")
-    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+    stale = f"dst/.~copy-{NO_PROCESS:x}-3"
+    write(f"{top}/{stale}", b"half a copy")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"removed": [stale]}
+
+
+def running_process_temporaries(top, case):
+    """Temporaries named for a process that still runs (a sleep of the
+    test's): another job's copies in progress, which a job leaves alone."""
+    basic_tree(f"{top}/src")
+    sleeper = subprocess.Popen(["sleep", "600"])
+    names = [f"dst/.~copy-{sleeper.pid:x}-0", f"dst/~kelvane-{sleeper.pid:x}-1.tmp"]
+    for name in names:
+        write(f"{top}/{name}", b"a copy another job is writing")
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"untouched": names, "process": sleeper})
+
+
+def look_alikes_in_source(top, case):
+    """The destination inside the source: the user's files there that look
+    like temporaries are listed sources, copied like any other, and only
+    deleted, if at all, once copied."""
+    basic_tree(f"{top}/src")
+    for name in USERS_LOOK_ALIKES:
+        write(f"{top}/src/dst/{name}", text(name))
+    return Job(top, f"{top}/src", f"{top}/src/dst", "src/dst", case.separator, case.delete), {}
 
 
 def destination_link(top, case):
@@ -467,7 +640,8 @@ def file_links(top, case):
         # Into the source: a move would delete its target as a source of its own.
         os.symlink("../a.txt", f"{top}/src/sub/to-a.txt")
     os.mkdir(f"{top}/dst")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"untouched": ["outside.txt", "far/outside2.txt"]}
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {
+        "untouched": ["outside.txt", "far/outside2.txt"], "nothing to copy": ["dangling.txt"]}
 
 
 def unreadable_folder(top, case):
@@ -538,6 +712,12 @@ CASES = [
     Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
     Case("a stale temporary of the native copy in the destination, '.', move", stale_native_temporary, ".", True,
          "the Windows build makes no such name: there it is a file like any other"),
+    Case("temporaries of a process that still runs, '.', move", running_process_temporaries, ".", True,
+         "under Wine the job's process ids are Wine's own, not the ids of the test's processes"),
+    Case("files named like temporaries in a destination inside the source, '.', move", look_alikes_in_source,
+         ".", True),
+    Case("files named like temporaries in a destination inside the source, '/', copy", look_alikes_in_source,
+         "/", False),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
@@ -572,7 +752,12 @@ def run_tree_case(runner, scratch, case):
         job, options = case.build(top, case)
         before = snapshot(top)
         originals = originals_of(job, before, options.get("unreachable", ()))
-        done, _ = run_job(runner, job, wrap=options.get("wrap", ()), preexec=options.get("preexec"))
+        try:
+            done, _ = run_job(runner, job, wrap=options.get("wrap", ()), preexec=options.get("preexec"))
+        finally:
+            if options.get("process"):
+                options["process"].kill()
+                options["process"].wait()
         locked = options.get("locked")
         if locked:
             os.chmod(locked, 0o755)
@@ -581,8 +766,15 @@ def run_tree_case(runner, scratch, case):
         fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
         fail_on(check_complete(job, after, originals, options.get("optional", ())), "job incomplete", done)
         for path in options.get("untouched", ()):
-            if after.get(path) != before[path]:
-                raise Failed(f"{path} beside the source was touched")
+            if path not in after:
+                raise Failed(f"{path}, not the job's, was removed")
+            if after[path] != before[path]:
+                raise Failed(f"{path}, not the job's, was altered")
+        for path in options.get("removed", ()):
+            if path in after:
+                raise Failed(f"the stale temporary {path} was not removed")
+        fail_on(check_box(runner, job, done, after, originals, not options.get("unreachable"),
+                          options.get("nothing to copy", ())), "the box's text does not match the disk", done)
     finally:
         remove_tree(top)
 
@@ -634,6 +826,7 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
         fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
+        fail_on(check_no_duplicates(job, after, originals), f"the run again copied twice (killed at {moment:.3f} s)")
     finally:
         remove_tree(top)
 
