@@ -890,6 +890,7 @@ def replacing_kill_case(runner, scratch):
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), "after the move again", done)
         fail_on(check_complete(job, after, originals), "the move again incomplete", done)
+        fail_on(check_no_duplicates(job, after, originals), "the move again copied twice", done)
     finally:
         remove_tree(top)
 
@@ -1455,8 +1456,8 @@ def read_only_target_case(runner, scratch, delete):
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
         before = snapshot(top)
         originals = originals_of(job, before)
-        preexec = as_nobody_on(top)
-        done, _ = run_job(runner, job, preexec=preexec)
+        # As root, too, who could write the file anyway: the job must not.
+        done, _ = run_job(runner, job)
         expect_exit_zero(done)
         after = snapshot(top)
         problems = check_invariant(job, before, after, originals)
