@@ -1595,14 +1595,23 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
         before = snapshot(top)
         originals = originals_of(job, before)
         copy = f"{top}/dst/m.txt"
+        syncs = r"\b(?:" + SYNCS.replace(",", "|") + r")\("
         if moment == "before":
             seam = ["-P", copy, "-e", f"trace={PLACING}", "-e", f"inject={PLACING}:delay_exit=3000000"]
+        elif runner.wine:
+            # Under Wine the wineserver places the copies, out of the trace;
+            # the job's own process makes only the syncs, after every copy.
+            seam = ["-e", f"trace={SYNCS}", "-e", f"inject={SYNCS}:delay_enter=3000000"]
         else:
             seam = ["-e", f"trace={SYNCS},{PLACING}", "-e", f"inject={SYNCS}:delay_enter=3000000"]
         held = Held(runner, job, scratch, seam)
-        held.wait_for(placing(copy), "the placement of m.txt's copy")
+        if not runner.wine:
+            held.wait_for(placing(copy), "the placement of m.txt's copy")
         if moment == "after":
-            held.wait_for(r"\b(?:" + SYNCS.replace(",", "|") + r")\(", "the first sync after it")
+            held.wait_for(syncs, "the first sync after it")
+        if not os.path.exists(copy):
+            held.kill_job()
+            raise Failed("the flush began before m.txt's copy was placed")
         change(copy)
         others = snapshot(f"{top}/dst").get("m.txt")
         done = held.finish()
@@ -1711,7 +1720,8 @@ def saved_over_source_case(runner, scratch):
         remove_tree(top)
 
 
-STRACE_ON_WINDOWS = "strace would hold Wine's calls, which are not the job's: the wineserver makes many of them"
+STRACE_ON_WINDOWS = ("the wineserver opens, places, renames and deletes the files, outside the job's process "
+                     "that strace holds up")
 
 
 def group_hands(runner, scratch, report):
@@ -1736,8 +1746,13 @@ def group_hands(runner, scratch, report):
            lambda: numbered_again_killed_case(runner, scratch))
     for moment in ("before", "after"):
         for how, _ in COPY_HANDS:
-            native(f"a copy {how} {moment} the flush opened it: its source is kept (strace)",
-                   lambda how=how, moment=moment: copy_gone_before_flush_case(runner, scratch, how, moment))
+            name = f"a copy {how} {moment} the flush opened it: its source is kept (strace)"
+            body = lambda how=how, moment=moment: copy_gone_before_flush_case(runner, scratch, how, moment)
+            # Under Wine the job's own process makes the syncs: those can be held.
+            if moment == "after":
+                report.case(name, body)
+            else:
+                native(name, body)
     for delete in (False, True):
         native(f"the destination swapped for a link to the source after the first copy, "
                f"{'move' if delete else 'copy'} (strace)",
