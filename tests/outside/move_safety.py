@@ -1705,7 +1705,8 @@ def saved_over_source_case(runner, scratch):
         new = snapshot(f"{top}/src")["m.txt"]
         done = held.finish()
         expect_exit_zero(done)
-        after = snapshot(top)
+        seen = snapshot(top)
+        after = dict(seen)
         problems = []
         if after.pop("src/m.txt", None) != new:
             problems.append("the new m.txt saved over the source was deleted or altered")
@@ -1714,7 +1715,7 @@ def saved_over_source_case(runner, scratch):
         _, said = box_entries(runner, job, done, originals)
         if "m.txt" not in said["kept"]:
             problems.append("the box does not say m.txt was kept")
-        problems += check_box(runner, job, done, after, originals, excused={"m.txt"})
+        problems += check_box(runner, job, done, seen, originals, excused={"m.txt"})
         fail_on(problems, "a file saved over a source before its deletion", done)
     finally:
         remove_tree(top)
