@@ -1447,7 +1447,12 @@ def separator_outside_case(runner, scratch):
 
 def read_only_target_case(runner, scratch, delete):
     """A read-only file already under a target's name: the job leaves it as
-    it is, says the file was not copied, and keeps its source."""
+    it is, says the file was not copied, and keeps its source.
+
+    Windows refuses to replace a read-only file (MoveFileEx and CopyFile fail
+    with ERROR_ACCESS_DENIED); Wine 8 replaces it with MoveFileEx and
+    MOVEFILE_REPLACE_EXISTING, so under Wine the job must see the attribute
+    itself."""
     top = tempfile.mkdtemp(prefix="readonly-", dir=scratch)
     try:
         basic_tree(f"{top}/src")
@@ -1475,6 +1480,19 @@ def read_only_target_case(runner, scratch, delete):
         remove_tree(top)
 
 
+def check_numbers_free(job, after, originals):
+    """No copy under a numbered name that is the plain target of another
+    listed file: a run again would take that name for its own."""
+    plain = {job.target(o.relative): o for o in originals}
+    problems = []
+    for original in originals:
+        copy = copy_of(job, original, after)
+        other = plain.get(copy)
+        if copy is not None and other is not None and other is not original:
+            problems.append(f"{original.relative} copied as {copy}, the plain target of {other.relative}")
+    return problems
+
+
 def numbered_again_unreadable_case(runner, scratch):
     """A move that could not copy one file, run again: the first run must not
     give another file the name that file takes as its plain target, or the
@@ -1500,6 +1518,7 @@ def numbered_again_unreadable_case(runner, scratch):
         if "c\\b (2).txt" not in said["not copied"]:
             problems.append("the first run's box does not say c\\b (2).txt was not copied")
         problems += check_box(runner, job, done, middle, originals)
+        problems += check_numbers_free(job, middle, originals)
         fail_on(problems, "after the first run, with c/b (2).txt unreadable", done)
         done, _ = run_job(runner, job, preexec=preexec)
         expect_exit_zero(done)
@@ -1537,7 +1556,8 @@ def numbered_again_killed_case(runner, scratch):
         deleted = not os.path.exists(f"{top}/src/c/b.txt")
         held.kill_job()
         middle = snapshot(top)
-        fail_on(check_invariant(job, before, middle, originals), "after SIGKILL before the third file")
+        fail_on(check_invariant(job, before, middle, originals) + check_numbers_free(job, middle, originals),
+                "after SIGKILL before the third file")
         done, _ = run_job(runner, job)
         expect_exit_zero(done)
         after = snapshot(top)
