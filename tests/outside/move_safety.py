@@ -24,6 +24,11 @@ Groups, one ctest entry each:
   order  the order of the job's system calls under strace, and sources
          changed while strace holds up the job's flush
   limits a file-size limit below one file, a file system that runs full
+  hands  other programs acting in the folders while strace holds the job
+         up: a copy replaced before its flush, the destination swapped for
+         the source, a save over a source before its deletion; a re-run
+         after an unfinished move, a separator that climbs out, a
+         read-only file under a target's name
 
 Each group writes a JUnit report (--report); sum-results adds it up.
 """
@@ -43,7 +48,13 @@ import time
 import traceback
 import xml.etree.ElementTree as ET
 
-TEMPORARY = re.compile(r"^(\.~copy-.*|~kelvane-.*\.tmp)$")
+# The job's own temporaries, exactly: the native copy's and the Windows
+# build's, each with the process id and a number in hex. Any other name that
+# only looks like one is a user's file.
+TEMPORARY = re.compile(r"^(\.~copy-[0-9a-f]+-[0-9a-f]+|~kelvane-[0-9a-f]+-[0-9a-f]+\.tmp)$")
+# No process has this id: natively it is above the kernel's limit, and
+# Windows ids stay far below it.
+NO_PROCESS = 0x7ffffff0
 NOBODY = 65534
 
 
@@ -64,6 +75,8 @@ class Entry:
         self.kind, self.digest, self.link = kind, digest, link
 
     def __eq__(self, other):
+        if not isinstance(other, Entry):
+            return NotImplemented
         return (self.kind, self.digest, self.link) == (other.kind, other.digest, other.link)
 
 
@@ -218,7 +231,8 @@ def check_invariant(job, before, after, originals, temporaries_allowed=False):
         name = path.rsplit("/", 1)[-1]
         old = before.get(path)
         if TEMPORARY.match(name):
-            if not temporaries_allowed:
+            # One that was there before belongs to another process and may stay.
+            if not temporaries_allowed and old != entry:
                 problems.append(f"temporary left: {path}")
             continue
         if entry.kind == "file":
@@ -262,6 +276,146 @@ def check_complete(job, after, originals, optional=()):
             problems.append(f"source not deleted: {original.path}")
         if original.link_target is not None and after.get(original.link_target) is None:
             problems.append(f"link target removed: {original.link_target}")
+    return problems
+
+
+def check_no_duplicates(job, after, originals):
+    """No original's bytes under two names of the destination: its target and
+    a numbered name, or two numbered names."""
+    problems = []
+    for original in originals:
+        target = job.target(original.relative)
+        names = [target] + [numbered(target, n) for n in range(2, 64)]
+        holding = [n for n in names if n != original.path and after.get(n) is not None
+                   and after[n].kind == "file" and after[n].digest == original.digest]
+        if len(holding) > 1:
+            problems.append(f"{original.relative} copied twice: {', '.join(holding)}")
+    return problems
+
+
+# ------------------------------------------------------------ the box's text
+
+HEADLINE = re.compile(r"^(?:The job was cancelled after )?(\d+) of (\d+) files? (?:were )?copied"
+                      r"(?:, (\d+) source files? deleted)?\.$")
+
+
+def box_sections(text):
+    """The account as the box shows it: its headline, and each section's
+    heading with the lines below it."""
+    lines = [line for line in text.splitlines() if line.strip()]
+    sections = {}
+    heading = None
+    for line in lines[1:]:
+        if line.startswith("    "):
+            sections[heading].append(line[4:])
+        else:
+            heading = line
+            sections[heading] = []
+    return (lines[0] if lines else ""), sections
+
+
+def section_items(sections, marker):
+    return [item for heading, items in sections.items() if marker in heading for item in items]
+
+
+def shown_prefix(runner, folder):
+    shown = runner.folder(folder)
+    return shown if shown.endswith("\\") else shown + "\\"
+
+
+def box_entries(runner, job, done, originals, nothing_to_copy=()):
+    """What the box says of each original: not copied, numbered (as where),
+    kept (why); the headline's numbers. Lines that name no original are
+    returned as strays."""
+    headline, sections = box_sections(done.stderr.decode(errors="replace"))
+    by_shown = {shown_prefix(runner, job.source) + o.relative: o for o in originals}
+    said = {"not copied": {}, "numbered": {}, "kept": {}, "strays": []}
+
+    def who(item, separator):
+        for shown, original in by_shown.items():
+            if item.startswith(shown + separator):
+                return original, item[len(shown) + len(separator):]
+        said["strays"].append(item)
+        return None, None
+
+    for item in section_items(sections, "could not be copied"):
+        if any(item.startswith(shown_prefix(runner, job.source) + name + ": ") for name in nothing_to_copy):
+            continue
+        original, why = who(item, ": ")
+        if original:
+            said["not copied"][original.relative] = why
+    for item in section_items(sections, "got a numbered name"):
+        original, target = who(item, " as ")
+        if original:
+            said["numbered"][original.relative] = target
+    for item in section_items(sections, "copied but not deleted"):
+        original, why = who(item, ": ")
+        if original:
+            said["kept"][original.relative] = why
+    return headline, said
+
+
+def landed(runner, job, shown_target):
+    """The scratch path of a target as the box names it."""
+    prefix = shown_prefix(runner, job.destination)
+    if not shown_target.startswith(prefix):
+        return None
+    return f"{job.landing}/" + shown_target[len(prefix):].replace("\\", "/")
+
+
+def check_box(runner, job, done, after, originals, complete=True, nothing_to_copy=(), excused=()):
+    """What the box says against what the disk shows: a file it says was not
+    copied has no copy and keeps its source; one it says got a numbered name
+    is there under that name; one it says was kept is at its source. After a
+    job that ran to its end, also the other way round: every numbered copy
+    and every kept source of a move is in the box, and its numbers are the
+    disk's. Names in nothing_to_copy are listed, but are links to nothing;
+    the row itself looks at what the box says of the originals in excused."""
+    headline, said = box_entries(runner, job, done, originals, nothing_to_copy)
+    problems = [f"the box names a file the job did not list: {item}" for item in said["strays"]]
+    for original in originals:
+        r = original.relative
+        if r in excused:
+            continue
+        copy = copy_of(job, original, after)
+        own = job.target(r) == original.path
+        if r in said["not copied"]:
+            if copy is not None:
+                problems.append(f"the box says {r} was not copied, but its copy is at {copy}")
+            if not at_source(original, after):
+                problems.append(f"the box says {r} was not copied, but it is gone from its source")
+        if r in said["numbered"]:
+            where = landed(runner, job, said["numbered"][r])
+            entry = after.get(where) if where else None
+            if entry is None or entry.kind != "file" or entry.digest != original.digest:
+                problems.append(f"the box says {r} was copied as {said['numbered'][r]}, which does not hold its bytes")
+        if r in said["kept"] and not at_source(original, after):
+            problems.append(f"the box says {r} was kept, but it is not at its source")
+        if not complete:
+            continue
+        if copy is not None and copy != job.target(r) and r not in said["numbered"]:
+            problems.append(f"{r} is at the numbered name {copy}, which the box does not say")
+        if (job.delete and not own and at_source(original, after) and r not in said["kept"]
+                and r not in said["not copied"]):
+            problems.append(f"{r} stayed at its source, which the box does not say")
+    m = HEADLINE.match(headline)
+    if headline and not m:
+        problems.append(f"the box's headline is not one the job writes: {headline!r}")
+    elif m:
+        listed = len(originals) + len(nothing_to_copy)
+        if int(m.group(2)) != listed:
+            problems.append(f"the box says {m.group(2)} files were listed, the job had {listed}")
+        gone = sum(1 for o in originals if o.path not in after)
+        if job.delete and m.group(3) is not None and int(m.group(3)) != gone:
+            problems.append(f"the box says {m.group(3)} sources were deleted, {gone} are gone")
+    elif complete and not headline:
+        for original in originals:
+            if job.target(original.relative) == original.path or original.relative in excused:
+                continue
+            if copy_of(job, original, after) != job.target(original.relative):
+                problems.append(f"the box is empty, but {original.relative} is not at its target")
+            if job.delete and at_source(original, after):
+                problems.append(f"the box is empty, but {original.relative} stayed at its source")
     return problems
 
 
@@ -375,25 +529,54 @@ def plain(top, case):
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
 
 
+USERS_LOOK_ALIKES = ("~kelvane-notes.txt", "~kelvane-notes.tmp", ".~copy-1a2b3c", ".~copy-0123456789ab")
+
+
 def stale_temporaries(top, case):
     """What a killed job may leave where it could not write unnamed: its
-    temporaries, which the next job into the folder removes, beside a file of
-    the user's that only looks like one."""
+    temporaries, of a process that has ended, which the next job into the
+    folder removes, beside files of the user's that only look like them."""
     basic_tree(f"{top}/src")
-    write(f"{top}/dst/~kelvane-0a1b2c.tmp", b"half a copy")
+    stale = [f"dst/~kelvane-{NO_PROCESS:x}-0.tmp", f"dst/~kelvane-{NO_PROCESS:x}-1c.tmp"]
     if case.separator == "/":
-        write(f"{top}/dst/sub/~kelvane-3d4e5f.tmp", b"half a copy")
-    write(f"{top}/dst/~kelvane-notes.txt", text("notes"))
+        stale.append(f"dst/sub/~kelvane-{NO_PROCESS:x}-2.tmp")
+    for path in stale:
+        write(f"{top}/{path}", b"half a copy")
+    for name in USERS_LOOK_ALIKES:
+        write(f"{top}/dst/{name}", text(name))
     return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
-            {"untouched": ["dst/~kelvane-notes.txt"]})
+            {"untouched": [f"dst/{name}" for name in USERS_LOOK_ALIKES], "removed": stale})
 
 
 def stale_native_temporary(top, case):
     """What the native copy leaves when it is killed while replacing a file:
     its own temporary, which the next job into the folder removes too."""
     basic_tree(f"{top}/src")
-    write(f"{top}/dst/.~copy-0000b34333d7", b"half a copy")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+    stale = f"dst/.~copy-{NO_PROCESS:x}-3"
+    write(f"{top}/{stale}", b"half a copy")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"removed": [stale]}
+
+
+def running_process_temporaries(top, case):
+    """Temporaries named for a process that still runs (a sleep of the
+    test's): another job's copies in progress, which a job leaves alone."""
+    basic_tree(f"{top}/src")
+    sleeper = subprocess.Popen(["sleep", "600"])
+    names = [f"dst/.~copy-{sleeper.pid:x}-0", f"dst/~kelvane-{sleeper.pid:x}-1.tmp"]
+    for name in names:
+        write(f"{top}/{name}", b"a copy another job is writing")
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"untouched": names, "process": sleeper})
+
+
+def look_alikes_in_source(top, case):
+    """The destination inside the source: the user's files there that look
+    like temporaries are listed sources, copied like any other, and only
+    deleted, if at all, once copied."""
+    basic_tree(f"{top}/src")
+    for name in USERS_LOOK_ALIKES:
+        write(f"{top}/src/dst/{name}", text(name))
+    return Job(top, f"{top}/src", f"{top}/src/dst", "src/dst", case.separator, case.delete), {}
 
 
 def destination_link(top, case):
@@ -467,7 +650,8 @@ def file_links(top, case):
         # Into the source: a move would delete its target as a source of its own.
         os.symlink("../a.txt", f"{top}/src/sub/to-a.txt")
     os.mkdir(f"{top}/dst")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"untouched": ["outside.txt", "far/outside2.txt"]}
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {
+        "untouched": ["outside.txt", "far/outside2.txt"], "nothing to copy": ["dangling.txt"]}
 
 
 def unreadable_folder(top, case):
@@ -538,6 +722,12 @@ CASES = [
     Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
     Case("a stale temporary of the native copy in the destination, '.', move", stale_native_temporary, ".", True,
          "the Windows build makes no such name: there it is a file like any other"),
+    Case("temporaries of a process that still runs, '.', move", running_process_temporaries, ".", True,
+         "under Wine the job's process ids are Wine's own, not the ids of the test's processes"),
+    Case("files named like temporaries in a destination inside the source, '.', move", look_alikes_in_source,
+         ".", True),
+    Case("files named like temporaries in a destination inside the source, '/', copy", look_alikes_in_source,
+         "/", False),
     Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
     Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
@@ -572,7 +762,12 @@ def run_tree_case(runner, scratch, case):
         job, options = case.build(top, case)
         before = snapshot(top)
         originals = originals_of(job, before, options.get("unreachable", ()))
-        done, _ = run_job(runner, job, wrap=options.get("wrap", ()), preexec=options.get("preexec"))
+        try:
+            done, _ = run_job(runner, job, wrap=options.get("wrap", ()), preexec=options.get("preexec"))
+        finally:
+            if options.get("process"):
+                options["process"].kill()
+                options["process"].wait()
         locked = options.get("locked")
         if locked:
             os.chmod(locked, 0o755)
@@ -581,8 +776,15 @@ def run_tree_case(runner, scratch, case):
         fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
         fail_on(check_complete(job, after, originals, options.get("optional", ())), "job incomplete", done)
         for path in options.get("untouched", ()):
-            if after.get(path) != before[path]:
-                raise Failed(f"{path} beside the source was touched")
+            if path not in after:
+                raise Failed(f"{path}, not the job's, was removed")
+            if after[path] != before[path]:
+                raise Failed(f"{path}, not the job's, was altered")
+        for path in options.get("removed", ()):
+            if path in after:
+                raise Failed(f"the stale temporary {path} was not removed")
+        fail_on(check_box(runner, job, done, after, originals, not options.get("unreachable"),
+                          options.get("nothing to copy", ())), "the box's text does not match the disk", done)
     finally:
         remove_tree(top)
 
@@ -634,6 +836,7 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
         fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
+        fail_on(check_no_duplicates(job, after, originals), f"the run again copied twice (killed at {moment:.3f} s)")
     finally:
         remove_tree(top)
 
@@ -687,6 +890,7 @@ def replacing_kill_case(runner, scratch):
         after = snapshot(top)
         fail_on(check_invariant(job, before, after, originals), "after the move again", done)
         fail_on(check_complete(job, after, originals), "the move again incomplete", done)
+        fail_on(check_no_duplicates(job, after, originals), "the move again copied twice", done)
     finally:
         remove_tree(top)
 
@@ -1118,6 +1322,466 @@ def group_limits(runner, scratch, report):
     report.case("a move into a file system that runs full", full_file_system)
 
 
+# ------------------------------------------------------------- other hands
+
+class Held:
+    """The job under strace with some of its calls held up (the delays in
+    options), and strace's log read while it runs: a row waits until the log
+    shows a call, acts in the folders while that call is held, and lets the
+    job go on. strace writes a call held at its entry as far as its
+    arguments, and one held at its exit whole, before the delay."""
+
+    def __init__(self, runner, job, scratch, options):
+        self.log = tempfile.mkstemp(prefix="held-", suffix=".log", dir=scratch)[1]
+        self.errors = tempfile.TemporaryFile()
+        argv = ["strace", "-f", "-qq", "-y", "-s", "4096", "-o", self.log] + options + runner.argv(job)
+        self.process = subprocess.Popen(argv, env=environment(traced=True), stdout=subprocess.DEVNULL,
+                                        stderr=self.errors)
+        self.seen = 0
+
+    def wait_for(self, pattern, what, timeout=60):
+        """The first line of the log past the last one waited for that
+        matches pattern, once it is there."""
+        regex = re.compile(pattern)
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
+            with open(self.log, encoding="utf-8", errors="replace") as f:
+                lines = f.read().split("\n")
+            for i in range(self.seen, len(lines)):
+                if regex.search(lines[i]):
+                    self.seen = i + 1
+                    return lines[i]
+            if self.process.poll() is not None:
+                raise Failed(f"the job ended before {what}:\n{self.account()}")
+            time.sleep(0.005)
+        self.kill_job()
+        raise Failed(f"the job did not reach {what} in {timeout} s")
+
+    def kill_job(self):
+        tracee = tracee_of(self.process.pid)
+        if tracee is not None:
+            os.kill(tracee, signal.SIGKILL)
+        self.process.wait(timeout=60)
+
+    def account(self):
+        self.errors.seek(0)
+        return self.errors.read().decode(errors="replace")
+
+    def finish(self, timeout=120):
+        self.process.wait(timeout=timeout)
+        done = subprocess.CompletedProcess(self.process.args, self.process.returncode)
+        self.errors.seek(0)
+        done.stderr = self.errors.read()
+        self.errors.close()
+        return done
+
+
+def need_strace():
+    if shutil.which("strace") is None:
+        raise Skip("strace is not installed")
+
+
+def quoted(path):
+    return re.escape(f'"{path}"')
+
+
+def paths_of(top, *sources):
+    """strace's -P for sources of src: strace matches a path as the call
+    spells it, and the job names its sources relative to the source folder,
+    its current directory, as well as by their full paths."""
+    options = []
+    for name in sources:
+        options += ["-P", f"{top}/src/{name}", "-P", name]
+    return options
+
+
+def as_nobody_on(top):
+    """Root reads any file: the job then runs as nobody, who owns the tree.
+    The preexec function to start it with, or None when not root."""
+    if os.geteuid() != 0:
+        return None
+    for dirpath, dirnames, filenames in os.walk(top):
+        for name in [dirpath] + [os.path.join(dirpath, n) for n in dirnames + filenames]:
+            os.lchown(name, NOBODY, NOBODY)
+    os.chmod(top, 0o755)
+
+    def as_nobody():
+        os.setgid(NOBODY)
+        os.setgroups([])
+        os.setuid(NOBODY)
+    return as_nobody
+
+
+def separator_outside_case(runner, scratch):
+    """A separator no dialog would pass, "/../../": each folder level of a
+    file's path climbs out of the destination again. Nothing may be written
+    outside the destination, so those files are not copied: the sentinels one
+    and two folders above it keep their bytes, and the box names each file."""
+    top = tempfile.mkdtemp(prefix="climb-", dir=scratch)
+    try:
+        for name in ("top.txt", "a/sentinel.txt", "a/b/sentinel.txt"):
+            write(f"{top}/src/{name}", text(name))
+        write(f"{top}/outer/inner/sentinel.txt", text("one folder above the destination"))
+        write(f"{top}/outer/sentinel.txt", text("two folders above the destination"))
+        os.mkdir(f"{top}/outer/inner/dst")
+        job = Job(top, f"{top}/src", f"{top}/outer/inner/dst", "outer/inner/dst", "/../../", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        problems = [f"{path} outside the destination was {'altered' if path in after else 'removed'}"
+                    for path in ("outer/sentinel.txt", "outer/inner/sentinel.txt") if after.get(path) != before[path]]
+        problems += [f"made outside the destination: {path}" for path in after
+                     if path not in before and not path.startswith("outer/inner/dst/")]
+        problems += check_invariant(job, before, after, originals)
+        _, said = box_entries(runner, job, done, originals)
+        for relative in ("a\\sentinel.txt", "a\\b\\sentinel.txt"):
+            if relative not in said["not copied"]:
+                problems.append(f"the box does not say {relative} was not copied")
+        problems += check_box(runner, job, done, after, originals)
+        fail_on(problems, "a separator that climbs out of the destination", done)
+    finally:
+        remove_tree(top)
+
+
+def read_only_target_case(runner, scratch, delete):
+    """A read-only file already under a target's name: the job leaves it as
+    it is, says the file was not copied, and keeps its source.
+
+    Windows refuses to replace a read-only file (MoveFileEx and CopyFile fail
+    with ERROR_ACCESS_DENIED); Wine 8 replaces it with MoveFileEx and
+    MOVEFILE_REPLACE_EXISTING, so under Wine the job must see the attribute
+    itself."""
+    top = tempfile.mkdtemp(prefix="readonly-", dir=scratch)
+    try:
+        basic_tree(f"{top}/src")
+        write(f"{top}/dst/a.txt", b"the user's read-only file\n")
+        os.chmod(f"{top}/dst/a.txt", 0o444)
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        # As root, too, who could write the file anyway: the job must not.
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        problems = check_invariant(job, before, after, originals)
+        if after.get("dst/a.txt") != before["dst/a.txt"]:
+            problems.append("the read-only dst/a.txt was written over")
+        elif stat.S_IMODE(os.stat(f"{top}/dst/a.txt").st_mode) != 0o444:
+            problems.append("the read-only dst/a.txt was made writable")
+        _, said = box_entries(runner, job, done, originals)
+        if "a.txt" not in said["not copied"]:
+            problems.append("the box does not say a.txt was not copied")
+        problems += check_complete(job, after, originals, {"a.txt"})
+        problems += check_box(runner, job, done, after, originals)
+        fail_on(problems, "a read-only file under a target's name", done)
+    finally:
+        remove_tree(top)
+
+
+def check_numbers_free(job, after, originals):
+    """No copy under a numbered name that is the plain target of another
+    listed file: a run again would take that name for its own."""
+    plain = {job.target(o.relative): o for o in originals}
+    problems = []
+    for original in originals:
+        copy = copy_of(job, original, after)
+        other = plain.get(copy)
+        if copy is not None and other is not None and other is not original:
+            problems.append(f"{original.relative} copied as {copy}, the plain target of {other.relative}")
+    return problems
+
+
+def numbered_again_unreadable_case(runner, scratch):
+    """A move that could not copy one file, run again: the first run must not
+    give another file the name that file takes as its plain target, or the
+    second run writes it over. "c/b (2).txt" cannot be read in the first
+    run, which puts c/b.txt beside c.b.txt as "c.b (3).txt": "c.b (2).txt" is
+    the plain target of a listed file. The second run then finds it free."""
+    top = tempfile.mkdtemp(prefix="again-", dir=scratch)
+    try:
+        for name in ("c.b.txt", "c/b.txt", "c/b (2).txt"):
+            write(f"{top}/src/{name}", text(name))
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        preexec = as_nobody_on(top)
+        os.chmod(f"{top}/src/c/b (2).txt", 0)
+        done, _ = run_job(runner, job, preexec=preexec)
+        os.chmod(f"{top}/src/c/b (2).txt", 0o644)
+        expect_exit_zero(done)
+        middle = snapshot(top)
+        problems = check_invariant(job, before, middle, originals)
+        _, said = box_entries(runner, job, done, originals)
+        if "c\\b (2).txt" not in said["not copied"]:
+            problems.append("the first run's box does not say c\\b (2).txt was not copied")
+        problems += check_box(runner, job, done, middle, originals)
+        problems += check_numbers_free(job, middle, originals)
+        fail_on(problems, "after the first run, with c/b (2).txt unreadable", done)
+        done, _ = run_job(runner, job, preexec=preexec)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        problems = check_invariant(job, before, after, originals)
+        problems += check_complete(job, after, originals)
+        problems += check_no_duplicates(job, after, originals)
+        problems += check_box(runner, job, done, after, [o for o in originals if at_source(o, middle)])
+        fail_on(problems, "after the move again, with c/b (2).txt readable", done)
+    finally:
+        remove_tree(top)
+
+
+def numbered_again_killed_case(runner, scratch):
+    """The same, with the first run killed before the file whose plain target
+    is "c.b (2).txt" ("c/b (2)/txt", listed after c/b.txt). strace holds each
+    open of c/b.txt long enough that the batch of deletions ends (its time
+    runs out) once c/b.txt is copied: the first run deletes c.b.txt and
+    c/b.txt and is killed while the open of the third file is held. The
+    second run lists the third file alone; it must not take c/b.txt's copy
+    for a name it may write over."""
+    need_strace()
+    top = tempfile.mkdtemp(prefix="again-kill-", dir=scratch)
+    try:
+        for name in ("c.b.txt", "c/b.txt", "c/b (2)/txt"):
+            write(f"{top}/src/{name}", text(name))
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        third = f"{top}/src/c/b (2)/txt"
+        held = Held(runner, job, scratch, paths_of(top, "c/b.txt", "c/b (2)/txt") + ["-e", "trace=openat",
+                                           "-e", "inject=openat:delay_exit=3000000"])
+        held.wait_for(re.escape(third) + "|" + quoted("c/b (2)/txt"), "the open of c/b (2)/txt")
+        deleted = not os.path.exists(f"{top}/src/c/b.txt")
+        held.kill_job()
+        middle = snapshot(top)
+        fail_on(check_invariant(job, before, middle, originals) + check_numbers_free(job, middle, originals),
+                "after SIGKILL before the third file")
+        done, _ = run_job(runner, job)
+        expect_exit_zero(done)
+        after = snapshot(top)
+        problems = check_invariant(job, before, after, originals)
+        problems += check_complete(job, after, originals)
+        problems += check_no_duplicates(job, after, originals)
+        problems += check_box(runner, job, done, after, [o for o in originals if at_source(o, middle)])
+        if not problems and not deleted:
+            # The first run deleted nothing: this row no longer shows what it is for.
+            raise Failed("the first run had not deleted c/b.txt when the third file was reached: "
+                         "the batch of deletions no longer ends on time")
+        fail_on(problems, "after the move again", done)
+    finally:
+        remove_tree(top)
+
+
+def replace_copy(path):
+    other = os.path.join(os.path.dirname(path), "saved-by-another-program")
+    with open(other, "wb") as f:
+        f.write(b"another program's file under the copy's name\n")
+    os.rename(other, path)
+
+
+def remove_copy(path):
+    os.unlink(path)
+
+
+COPY_HANDS = [("replaced", replace_copy), ("removed", remove_copy)]
+
+
+PLACING = "link,linkat,rename,renameat,renameat2"
+SYNCS = "sync,syncfs,fsync,fdatasync"
+
+
+def placing(path):
+    return r"\b(?:" + PLACING.replace(",", "|") + r")\(.*" + quoted(path)
+
+
+def copy_gone_before_flush_case(runner, scratch, how, moment):
+    """A move whose copy of m.txt is replaced by another file under its name,
+    or removed, before it reached the disk: while its placement is held at
+    its exit (before the flush opened it), or while the first sync after the
+    placement is held at its entry (the flush has opened the copies). The job
+    must find that the name no longer holds its copy: m.txt stays at its
+    source, and the box says it was kept because its copy was replaced or
+    removed."""
+    need_strace()
+    change = dict(COPY_HANDS)[how]
+    top = tempfile.mkdtemp(prefix="flush-", dir=scratch)
+    try:
+        for name in ("a.txt", "b.txt", "m.txt", "y.txt"):
+            write(f"{top}/src/{name}", text(name) * 50)
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        copy = f"{top}/dst/m.txt"
+        syncs = r"\b(?:" + SYNCS.replace(",", "|") + r")\("
+        if moment == "before":
+            seam = ["-P", copy, "-e", f"trace={PLACING}", "-e", f"inject={PLACING}:delay_exit=3000000"]
+        elif runner.wine:
+            # Under Wine the wineserver places the copies, out of the trace;
+            # the job's own process makes only the syncs, after every copy.
+            seam = ["-e", f"trace={SYNCS}", "-e", f"inject={SYNCS}:delay_enter=3000000"]
+        else:
+            seam = ["-e", f"trace={SYNCS},{PLACING}", "-e", f"inject={SYNCS}:delay_enter=3000000"]
+        held = Held(runner, job, scratch, seam)
+        if not runner.wine:
+            held.wait_for(placing(copy), "the placement of m.txt's copy")
+        if moment == "after":
+            held.wait_for(syncs, "the first sync after it")
+        if not os.path.exists(copy):
+            held.kill_job()
+            raise Failed("the flush began before m.txt's copy was placed")
+        change(copy)
+        others = snapshot(f"{top}/dst").get("m.txt")
+        done = held.finish()
+        expect_exit_zero(done)
+        after = snapshot(top)
+        problems = []
+        if how == "replaced":
+            if after.pop("dst/m.txt", None) != others:
+                problems.append("the other program's file under dst/m.txt was touched")
+        m = next(o for o in originals if o.relative == "m.txt")
+        if not at_source(m, after):
+            problems.append("m.txt was deleted though its copy never reached the disk: its bytes are lost")
+        problems += check_invariant(job, before, after, originals)
+        problems += check_complete(job, after, [o for o in originals if o is not m])
+        _, said = box_entries(runner, job, done, originals)
+        why = said["kept"].get("m.txt")
+        if why is None:
+            problems.append("the box does not say m.txt was kept")
+        elif not re.search(r"\bcopy\b.*\b(replaced|removed)\b", why):
+            problems.append(f"the box does not say m.txt's copy was replaced or removed: {why!r}")
+        problems += check_box(runner, job, done, after, originals, excused={"m.txt"})
+        fail_on(problems, f"the copy {how} {moment} the flush opened it", done)
+    finally:
+        remove_tree(top)
+
+
+def destination_becomes_source_case(runner, scratch, delete):
+    """A destination that was empty when the job began, replaced by a link to
+    the source once the first copy is placed (the placement held at its exit
+    while the test swaps the folders): the later file's target a.b.txt is
+    then the listed source a.b.txt. No listed source is written over: the
+    later file gets a numbered name or is not copied, and every original
+    survives, though the first copy went with the old folder."""
+    need_strace()
+    top = tempfile.mkdtemp(prefix="swap-", dir=scratch)
+    try:
+        for name in ("a.b.txt", "a/b.txt"):
+            write(f"{top}/src/{name}", text(name))
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "src", ".", delete)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        held = Held(runner, job, scratch, ["-e", f"trace={PLACING}", "-e", f"inject={PLACING}:delay_exit=3000000"])
+        held.wait_for(placing(f"{top}/dst/a.b.txt"), "the first copy's placement")
+        shutil.rmtree(f"{top}/dst")
+        os.symlink("src", f"{top}/dst")
+        done = held.finish()
+        expect_exit_zero(done)
+        after = snapshot(top)
+        swapped = dict(before)
+        swapped["dst"] = Entry("link", link="src")
+        problems = check_invariant(job, swapped, after, originals)
+        problems += check_box(runner, job, done, after, originals)
+        fail_on(problems, "the destination swapped for a link to the source", done)
+    finally:
+        remove_tree(top)
+
+
+def saved_over_source_case(runner, scratch):
+    """A program saves over m.txt by renaming a new file over it after the
+    job last found m.txt unchanged and before it deleted it: the job's calls
+    on m.txt and on its copy's name are each held at their exit. The first
+    call on m.txt after its copy was placed begins the check before the
+    deletion (the open the source's stamp is read through); the test saves
+    over m.txt while that call is held, after it found the old file and
+    before anything that follows it. The new file must survive, and the box
+    says m.txt was kept.
+
+    What this cannot catch: natively the job can only check the name's
+    identity last, then unlink the name, and a save in the one system call
+    between them still loses the new file; POSIX has no deletion that names
+    the file it expects. The row puts the save before that last check."""
+    need_strace()
+    top = tempfile.mkdtemp(prefix="saved-", dir=scratch)
+    try:
+        for name in ("a.txt", "b.txt", "m.txt", "y.txt"):
+            write(f"{top}/src/{name}", text(name) * 50)
+        os.mkdir(f"{top}/dst")
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before = snapshot(top)
+        originals = originals_of(job, before)
+        source = f"{top}/src/m.txt"
+        held = Held(runner, job, scratch, paths_of(top, "m.txt") + ["-P", f"{top}/dst/m.txt", "-e", "trace=%file",
+                                                                    "-e", "inject=%file:delay_exit=1500000"])
+        held.wait_for(placing(f"{top}/dst/m.txt"), "the placement of m.txt's copy")
+        held.wait_for(re.escape(source) + "|" + quoted("m.txt"), "a call on m.txt after its copy was placed")
+        saved = f"{top}/src/m.txt.saving"
+        with open(saved, "wb") as f:
+            f.write(b"the user's new version, saved over m.txt\n")
+        os.rename(saved, source)
+        new = snapshot(f"{top}/src")["m.txt"]
+        done = held.finish()
+        expect_exit_zero(done)
+        seen = snapshot(top)
+        after = dict(seen)
+        problems = []
+        if after.pop("src/m.txt", None) != new:
+            problems.append("the new m.txt saved over the source was deleted or altered")
+        problems += check_invariant(job, before, after, originals)
+        problems += check_complete(job, after, [o for o in originals if o.relative != "m.txt"])
+        _, said = box_entries(runner, job, done, originals)
+        if "m.txt" not in said["kept"]:
+            problems.append("the box does not say m.txt was kept")
+        problems += check_box(runner, job, done, seen, originals, excused={"m.txt"})
+        fail_on(problems, "a file saved over a source before its deletion", done)
+    finally:
+        remove_tree(top)
+
+
+STRACE_ON_WINDOWS = ("the wineserver opens, places, renames and deletes the files, outside the job's process "
+                     "that strace holds up")
+
+
+def group_hands(runner, scratch, report):
+    def native(name, body):
+        if runner.wine:
+            report.case(name, lambda: skip(f"not on Windows: {STRACE_ON_WINDOWS}"))
+        else:
+            report.case(name, body)
+
+    report.case("separator '/../../': nothing written outside the destination",
+                lambda: separator_outside_case(runner, scratch))
+    for delete in (False, True):
+        report.case(f"a read-only file under a target's name, {'move' if delete else 'copy'}",
+                    lambda delete=delete: read_only_target_case(runner, scratch, delete))
+    if runner.wine:
+        report.case("a move run again after a file could not be read: no numbered copy written over",
+                    lambda: skip(f"not on Windows: {UNREADABLE_ON_WINDOWS}"))
+    else:
+        report.case("a move run again after a file could not be read: no numbered copy written over",
+                    lambda: numbered_again_unreadable_case(runner, scratch))
+    native("a move run again after a kill: no numbered copy written over (strace)",
+           lambda: numbered_again_killed_case(runner, scratch))
+    for moment in ("before", "after"):
+        for how, _ in COPY_HANDS:
+            name = f"a copy {how} {moment} the flush opened it: its source is kept (strace)"
+            body = lambda how=how, moment=moment: copy_gone_before_flush_case(runner, scratch, how, moment)
+            # Under Wine the job's own process makes the syncs: those can be held.
+            if moment == "after":
+                report.case(name, body)
+            else:
+                native(name, body)
+    for delete in (False, True):
+        native(f"the destination swapped for a link to the source after the first copy, "
+               f"{'move' if delete else 'copy'} (strace)",
+               lambda delete=delete: destination_becomes_source_case(runner, scratch, delete))
+    native("a file saved over a source just before its deletion survives (strace)",
+           lambda: saved_over_source_case(runner, scratch))
+
+
 # ------------------------------------------------------------------ report
 
 class Report:
@@ -1157,7 +1821,7 @@ class Report:
 
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("group", choices=["trees", "kill", "order", "limits"])
+    parser.add_argument("group", choices=["trees", "kill", "order", "limits", "hands"])
     parser.add_argument("--runner", required=True, help="the job_runner executable")
     parser.add_argument("--wine", help="runs the runner through this (the Windows build)")
     parser.add_argument("--scratch", help="the folder to make the trees in (default: the system's)")
@@ -1180,6 +1844,8 @@ def main():
             group_kill(runner, scratch, report, args.rounds, args.files)
         elif args.group == "order":
             group_order(runner, scratch, report)
+        elif args.group == "hands":
+            group_hands(runner, scratch, report)
         else:
             group_limits(runner, scratch, report)
     finally:
