@@ -184,13 +184,15 @@ void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
 
 // The copy's identity, read the moment it is in place, is what its flush and
 // its source's deletion hold on to; a name that already reaches another file
-// (the same size and time are what a whole copy has) was taken by other hands.
+// (the same size and time are what a whole copy has), or the source itself
+// (the destination swapped for a link to the source), was taken by other hands.
 void CopyJob::notePlaced(Planned& file) {
   SourceDeletions::Copied& copied = file.copied;
   copied.target = file.candidate;
   copied.size = copied.before.size;
   FileStamp placed;
-  copied.placedKnown = copied.stamped && readFileStamp(file.candidate, placed) && placed.size == copied.before.size &&
+  copied.placedKnown = copied.stamped && readFileStamp(file.candidate, placed) &&
+                       !(placed.identity == copied.before.identity) && placed.size == copied.before.size &&
                        placed.lastWrite.dwLowDateTime == copied.before.lastWrite.dwLowDateTime &&
                        placed.lastWrite.dwHighDateTime == copied.before.lastWrite.dwHighDateTime;
   copied.placed = placed.identity;

@@ -550,11 +550,20 @@ def stale_temporaries(top, case):
 
 def stale_native_temporary(top, case):
     """What the native copy leaves when it is killed while replacing a file:
-    its own temporary, which the next job into the folder removes too."""
+    its own temporary, carrying the layer's mark (an extended attribute that
+    holds its name), which the next job into the folder removes too. The same
+    name without the mark is a user's file and stays."""
     basic_tree(f"{top}/src")
     stale = f"dst/.~copy-{NO_PROCESS:x}-3"
-    write(f"{top}/{stale}", b"half a copy")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"removed": [stale]}
+    unmarked = [f"dst/.~copy-{NO_PROCESS:x}-5", "dst/.~copy-1a2b-3"]
+    for path in [stale] + unmarked:
+        write(f"{top}/{path}", b"half a copy")
+    try:
+        os.setxattr(f"{top}/{stale}", "user.win32posix.temporary", os.path.basename(stale).encode())
+    except OSError as error:
+        raise Skip(f"no extended attributes here: {error}")
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"removed": [stale], "untouched": unmarked})
 
 
 def running_process_temporaries(top, case):
