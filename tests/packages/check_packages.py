@@ -5,8 +5,9 @@
     check_packages.py zip --zip FILE --version V --objdump TOOL --version-test EXE --report FILE
 
 deb: the Debian package holds the program, its manual page and its documents
-     with Debian's owners and modes, depends on what the program links, and
-     passes lintian without errors; unpacked into a throw-away root (dpkg -x),
+     with Debian's owners and modes, depends on what the program links (all
+     of it met here), installs and purges into an empty root without
+     leftovers, and passes lintian without errors; unpacked into a throw-away root (dpkg -x),
      its kelvane runs real jobs, driven through a terminal by
      scripts/acceptance; its manual page renders without a warning; the
      .tar.gz holds the same files.
@@ -136,6 +137,31 @@ class Deb:
         if problems:
             raise Failed("; ".join(problems))
 
+    def installs_and_purges_without_leftovers(self):
+        # What `apt install ./kelvane_*.deb` needs: every dependency is met by
+        # this machine's packages. dpkg then installs into an empty root of
+        # its own, so that nothing of the machine is touched.
+        depends = run("dpkg-deb", "-f", str(self.deb), "Depends").stdout.strip()
+        unmet = [d for d in (part.strip() for part in depends.split(",")) if d and not satisfied(d)]
+        if unmet:
+            raise Failed(f"dependencies this machine does not meet: {unmet}")
+        root = self.work / "installed"
+        admin = root / "var/lib/dpkg"
+        (admin / "updates").mkdir(parents=True)
+        (admin / "info").mkdir()
+        (admin / "status").touch()
+        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-depends"]
+        for step in (["-i", str(self.deb)], ["--purge", "kelvane"]):
+            done = run(*dpkg, *step)
+            if done.returncode != 0:
+                raise Failed(f"dpkg {step[0]}: {done.stderr.strip()}")
+            if step[0] == "-i" and not os.access(root / "usr/bin/kelvane", os.X_OK):
+                raise Failed("dpkg -i installed no usr/bin/kelvane")
+        left = sorted(str(p.relative_to(root)) for p in root.rglob("*")
+                      if not (p == admin or admin in p.parents or p in admin.parents))
+        if left:
+            raise Failed(f"left behind after --purge: {left}")
+
     def unpacked_program_runs_real_jobs(self):
         # A copy that re-creates the tree and a move with its question, in a
         # terminal, as a user would type them.
@@ -188,8 +214,24 @@ class Deb:
             raise Failed("the tarball's kelvane is not the package's")
 
     cases = ("control_names_the_version_and_the_libraries", "holds_exactly_the_program_and_its_documents",
-             "unpacked_program_runs_real_jobs", "manual_page_renders_without_a_warning", "lintian_finds_no_errors",
+             "installs_and_purges_without_leftovers", "unpacked_program_runs_real_jobs", "manual_page_renders_without_a_warning", "lintian_finds_no_errors",
              "tarball_holds_what_the_package_installs")
+
+
+def satisfied(dependency):
+    """Whether an installed package meets one "name (op version)" of Depends,
+    or one of its alternatives."""
+    for alternative in dependency.split("|"):
+        match = re.fullmatch(r"\s*([^\s(]+)\s*(?:\(\s*(\S+)\s*([^)\s]+)\s*\))?\s*", alternative)
+        if not match:
+            continue
+        name, op, version = match.groups()
+        installed = run("dpkg-query", "-W", "-f", "${Status} ${Version}", name).stdout.split()
+        if installed[:3] != ["install", "ok", "installed"]:
+            continue
+        if op is None or run("dpkg", "--compare-versions", installed[3], op, version).returncode == 0:
+            return True
+    return False
 
 
 def stat_text(mode):
