@@ -150,7 +150,7 @@ class Deb:
         (admin / "updates").mkdir(parents=True)
         (admin / "info").mkdir()
         (admin / "status").touch()
-        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-depends"]
+        dpkg = ["dpkg", f"--root={root}", "--log=/dev/null", "--force-depends", "--force-not-root"]
         for step in (["-i", str(self.deb)], ["--purge", "kelvane"]):
             done = run(*dpkg, *step)
             if done.returncode != 0:
