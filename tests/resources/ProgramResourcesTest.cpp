@@ -73,7 +73,7 @@ const ExpectedDialog settingsDialog = {
         // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
         {1037, BUTTON_CLASS, nullptr, "Delete source files", 208, 45, 75, 10, 0x50010003},
         // WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_GROUP | SS_NOTIFY; no web address yet
-        {NONE, STATIC_CLASS, nullptr, "Kelvane 1.0", 239, 95, 66, 8, 0x58020100},
+        {NONE, STATIC_CLASS, nullptr, "Kelvane " KELVANE_VERSION, 239, 95, 66, 8, 0x58020100},
     }};
 
 void PrintTo(const ExpectedDialog& dialog, std::ostream* os) { *os << dialog.name << " dialog"; }
@@ -162,6 +162,23 @@ TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
 
 INSTANTIATE_TEST_SUITE_P(Program, DialogTemplate, testing::Values(progressDialog, settingsDialog),
                          [](const testing::TestParamInfo<ExpectedDialog>& param) { return param.param.name; });
+
+// kelvane.rc writes the version into the settings dialog by hand; the label
+// must name the version that project() in CMakeLists.txt gives everything else.
+TEST(SettingsDialog, ShowsTheVersionOfTheProject) {
+  LoadedResource resource = load(IDD_SETTINGS, RT_DIALOG);
+  ASSERT_NE(resource.data, nullptr) << "error " << GetLastError();
+  std::string whyNot;
+  std::optional<DecodedDialogTemplate> got = DecodedDialogTemplate::decode(resource.data, resource.size, whyNot);
+  ASSERT_TRUE(got) << whyNot;
+  std::vector<std::string> labels;
+  for (const DecodedDialogTemplate::Control& control : got->controls) {
+    if (!control.text.isOrdinal && control.text.text.rfind("Kelvane ", 0) == 0) labels.push_back(control.text.text);
+  }
+  ASSERT_EQ(labels.size(), 1u) << "one label names the program";
+  EXPECT_EQ(labels[0], "Kelvane " KELVANE_VERSION)
+      << "resources/kelvane.rc and project(VERSION) in CMakeLists.txt disagree";
+}
 
 uint16_t wordAt(const unsigned char* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
 uint32_t dwordAt(const unsigned char* p) { return wordAt(p) | static_cast<uint32_t>(wordAt(p + 2)) << 16; }

@@ -45,7 +45,10 @@ void removeContents(int folder) {
     struct stat status;
     if (fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (S_ISDIR(status.st_mode)) {
-      fchmodat(folder, name.c_str(), 0700, 0);
+      // Best effort: a folder that stays closed fails the openat below and is
+      // left, as any folder that cannot be emptied is.
+      const int reopened = fchmodat(folder, name.c_str(), 0700, 0);
+      static_cast<void>(reopened);
       int inner = openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
       if (inner >= 0) {
         removeContents(inner);
