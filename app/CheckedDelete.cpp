@@ -33,32 +33,43 @@ bool finalPathOf(HANDLE file, std::string& path) {
   }
 }
 
-// Whether the handle's file is the entry the source names: its final name is
-// its folder's final name and the source's last component. A link that was
-// followed when it was opened has the final name of what it points to, and a
-// file renamed away since the open has its new one. Both names are compared
-// as the file system spells them, so a file is kept rather than deleted
-// through a name that merely looks like its own.
-Check checkName(HANDLE file, const std::string& source, DWORD& error) {
+// The final name of the folder that holds `source`, with the source's last
+// component after it.
+bool finalPathOfParent(const std::string& source, std::string& path, DWORD& error) {
   const std::size_t cut = source.find_last_of("\\/");
   std::string folder = cut == std::string::npos ? "." : source.substr(0, cut == 0 ? 1 : cut);
   // "C:" alone would be the current folder of drive C.
   if (folder.back() == ':') folder += '\\';
-  const std::string leaf = cut == std::string::npos ? source : source.substr(cut + 1);
-  HANDLE parent = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
-                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
-  if (parent == INVALID_HANDLE_VALUE) {
+  if (!finalFolderPath(folder, path)) {
+    error = GetLastError();
+    return false;
+  }
+  if (path.empty() || path.back() != '\\') path += '\\';
+  path += cut == std::string::npos ? source : source.substr(cut + 1);
+  return true;
+}
+
+// Whether the handle's file is the entry the source names: its final name is
+// its folder's final name and the source's last component, or, for a source
+// relative to `within` (a folder's final name), that and the source. A link
+// that was followed when it was opened has the final name of what it points
+// to, and a file renamed away since the open has its new one. Both names are
+// compared as the file system spells them, so a file is kept rather than
+// deleted through a name that merely looks like its own.
+Check checkName(HANDLE file, const std::string& source, const std::string& within, DWORD& error) {
+  std::string expected;
+  std::string filePath;
+  if (!within.empty()) {
+    expected = within + (within.back() == '\\' ? "" : "\\") + withBackslashes(source);
+  } else if (!finalPathOfParent(source, expected, error)) {
+    return Check::failed;
+  }
+  if (!finalPathOf(file, filePath)) {
     error = GetLastError();
     return Check::failed;
   }
-  std::string folderPath;
-  std::string filePath;
-  const bool named = finalPathOf(parent, folderPath) && finalPathOf(file, filePath);
-  error = named ? 0 : GetLastError();
-  CloseHandle(parent);
-  if (!named) return Check::failed;
-  if (folderPath.empty() || folderPath.back() != '\\') folderPath += '\\';
-  return filePath == folderPath + leaf ? Check::same : Check::changed;
+  error = 0;
+  return filePath == expected ? Check::same : Check::changed;
 }
 
 // The handle holds the copied file, unchanged; or a link to it, opened as
@@ -126,14 +137,15 @@ HANDLE openForDeletion(const std::string& source, CheckedDelete& verdict, DWORD&
   return INVALID_HANDLE_VALUE;
 }
 
-CheckedDelete checkAndDelete(HANDLE file, const std::string& source, const FileStamp& before, DWORD& error) {
+CheckedDelete checkAndDelete(HANDLE file, const std::string& source, const FileStamp& before,
+                             const std::string& within, DWORD& error) {
   BY_HANDLE_FILE_INFORMATION info;
   if (GetFileInformationByHandle(file, &info) == FALSE) {
     error = GetLastError();
     return CheckedDelete::failed;
   }
   Check check = checkStamp(info, source, before);
-  if (check == Check::same) check = checkName(file, source, error);
+  if (check == Check::same) check = checkName(file, source, within, error);
   if (check == Check::changed) return CheckedDelete::changed;
   if (check == Check::failed) return CheckedDelete::failed;
   return deleteThrough(file, info.dwFileAttributes, error);
@@ -141,12 +153,24 @@ CheckedDelete checkAndDelete(HANDLE file, const std::string& source, const FileS
 
 }  // namespace
 
-CheckedDelete deleteIfUnchanged(const std::string& source, const FileStamp& before, DWORD& error) {
+bool finalFolderPath(const std::string& folder, std::string& path) {
+  HANDLE handle = CreateFileA(folder.c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return false;
+  const bool named = finalPathOf(handle, path);
+  const DWORD error = GetLastError();
+  CloseHandle(handle);
+  SetLastError(error);
+  return named;
+}
+
+CheckedDelete deleteIfUnchanged(const std::string& source, const FileStamp& before, DWORD& error,
+                                const std::string& within) {
   error = 0;
   CheckedDelete verdict = CheckedDelete::failed;
   HANDLE file = openForDeletion(source, verdict, error);
   if (file == INVALID_HANDLE_VALUE) return verdict;
-  verdict = checkAndDelete(file, source, before, error);
+  verdict = checkAndDelete(file, source, before, within, error);
   CloseHandle(file);
   return verdict;
 }

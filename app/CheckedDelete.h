@@ -27,4 +27,12 @@ enum class CheckedDelete {
 // reports for the open file, so it is spelled as a search returned it.
 // A read-only file loses its attribute for the deletion, and gets it back
 // when the deletion fails all the same.
-CheckedDelete deleteIfUnchanged(const std::string& source, const FileStamp& before, DWORD& error);
+//
+// With `within`, the final name of a folder (finalFolderPath), `source` is
+// relative to it and must be the entry reached through real folders from
+// there: one name of that folder read once serves a whole job, and a file
+// reached through a link to a folder (which Wine shows as a folder) is kept.
+CheckedDelete deleteIfUnchanged(const std::string& source, const FileStamp& before, DWORD& error,
+                                const std::string& within = std::string());
+// The folder's final name as the file system spells it, without the volume.
+bool finalFolderPath(const std::string& folder, std::string& path);

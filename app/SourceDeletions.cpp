@@ -210,7 +210,10 @@ bool SourceDeletions::isUnchanged(const Copied& file) {
 
 bool SourceDeletions::deleteSource(const Copied& file) {
   DWORD error = 0;
-  switch (file.stamped ? deleteIfUnchanged(file.source, file.before, error) : CheckedDelete::changed) {
+  // Every source is relative to the current directory, the source folder,
+  // whose final name is read once a job.
+  if (startFolder.empty() && !finalFolderPath(".", startFolder)) startFolder.clear();
+  switch (file.stamped ? deleteIfUnchanged(file.source, file.before, error, startFolder) : CheckedDelete::changed) {
     case CheckedDelete::deleted:
       ++report.deleted;
       return true;

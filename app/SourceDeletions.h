@@ -104,4 +104,6 @@ class SourceDeletions {
   std::size_t batchCount = 0;
   ULONGLONG batchSize = 0;
   DWORD batchStart = 0;
+  // The source folder's final name: empty until the first deletion, or when it cannot be read.
+  std::string startFolder;
 };

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/CurrentFolder.h"
 #include "tests/support/DeepTree.h"
 #include "tests/support/FileLink.h"
 #include "tests/support/TempTree.h"
@@ -192,3 +193,31 @@ TEST(CheckedDeleteDeep, DeletesAFilePastPathMax) {
 }
 
 }  // namespace
+
+// Sources relative to the source folder, checked against that folder's one
+// final name: a file there goes, and one reached through a link to a folder
+// (which Wine shows as a plain folder, and would walk into) is not the entry
+// its name says, so it stays with the folder it lies in.
+TEST(CheckedDeleteWithin, DeletesBelowTheFolderAndKeepsWhatALinkToAFolderReaches) {
+  TempTree tree;
+  tree.writeFile("outside/file.txt", "outside");
+  tree.writeFile("src/own.txt", "own");
+  if (!FileLink::make("../outside", tree.native("src/linked"))) GTEST_SKIP() << "no symbolic links can be made here";
+  std::string within;
+  ASSERT_TRUE(finalFolderPath(tree.path("src"), within)) << GetLastError();
+  {
+    CurrentFolder inside(tree.path("src"));
+    FileStamp own;
+    FileStamp linked;
+    ASSERT_TRUE(readFileStamp("own.txt", own)) << GetLastError();
+    ASSERT_TRUE(readFileStamp("linked\\file.txt", linked)) << GetLastError();
+    DWORD error = 0;
+    EXPECT_EQ(verdictName(deleteIfUnchanged("own.txt", own, error, within)), verdictName(CheckedDelete::deleted));
+    EXPECT_EQ(verdictName(deleteIfUnchanged("linked\\file.txt", linked, error, within)),
+              verdictName(CheckedDelete::changed));
+    EXPECT_EQ(error, 0u);
+  }
+  EXPECT_EQ(tree.readFile("outside/file.txt"), "outside");
+  EXPECT_EQ(tree.listFolder("src"), Names{"linked"});
+  FileLink::removeTreeFromHost(tree.native(""));
+}
