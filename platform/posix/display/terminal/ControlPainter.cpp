@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/posix/display/terminal/LabelFit.h"
 #include "platform/posix/text/Utf8.h"
 #include "platform/posix/text/WordWrap.h"
 
@@ -20,6 +21,7 @@ struct Pen {
   CellGrid& grid;
   CellClip area;     // the control's cells, which its layout works from
   CellClip visible;  // those of them inside its parent
+  int gap;           // of the area's cells, those at its right a label leaves free while it can
   HWND window;
   unsigned char base;  // dimmed when the control is disabled
 
@@ -73,6 +75,14 @@ struct Label {
     }
     return cut;
   }
+
+  // A one-line label beside a field: see LabelFit.
+  Label beside(int cells, int gap) const {
+    LabelFit fit = LabelFit::of(text, cells, gap);
+    Label shown{text.substr(0, fit.kept), mnemonic < fit.kept ? mnemonic : std::u32string::npos};
+    if (fit.cut) shown.text.push_back(shortened);
+    return shown;
+  }
 };
 
 unsigned char focusMark(const WindowView& view) { return view.focused ? Cell::reverse : 0; }
@@ -103,7 +113,7 @@ void checkBox(const Pen& pen, const WindowView& view, bool radio) {
   int row = pen.middleRow();
   int column = pen.write(pen.area.left, row, checkMark(view, radio));
   pen.put(column, row, U' ');
-  Label::of(view.text, true).fitted(pen.area.right - column - 1).write(pen, column + 1, row, focusMark(view));
+  Label::of(view.text, true).beside(pen.area.right - pen.gap - column - 1, pen.gap).write(pen, column + 1, row, focusMark(view));
 }
 
 void groupBox(const Pen& pen, const WindowView& view) {
@@ -180,7 +190,8 @@ void staticText(const Pen& pen, const WindowView& view) {
     if (type == SS_RIGHT) column += std::max(0, pen.area.width() - width);
     // A mnemonic is marked where it stands in the first line, the only place labels keep one.
     Label line{lines[i], i == 0 && label.mnemonic < lines[i].size() ? label.mnemonic : std::u32string::npos};
-    line.fitted(pen.area.width()).write(pen, column, row++, 0);
+    Label shown = wrap ? line.fitted(pen.area.width()) : line.beside(pen.area.width() - pen.gap, pen.gap);
+    shown.write(pen, column, row++, 0);
   }
 }
 
@@ -249,8 +260,9 @@ void progress(const Pen& pen, const WindowView& view) {
 
 }  // namespace
 
-void ControlPainter::paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip) {
-  Pen pen{grid, area, area.within(clip), view.handle, static_cast<unsigned char>(view.enabled ? 0 : Cell::dim)};
+void ControlPainter::paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip,
+                           int gap) {
+  Pen pen{grid, area, area.within(clip), std::clamp(gap, 0, area.width()), view.handle, static_cast<unsigned char>(view.enabled ? 0 : Cell::dim)};
   switch (view.kind) {
     case WindowView::Kind::button:
       return button(pen, view);

@@ -13,8 +13,10 @@ namespace win32posix {
 
 class ControlPainter {
  public:
-  // area: the control's own cells; clip: its parent's, which nothing leaves.
-  static void paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip);
+  // area: the control's own cells; clip: its parent's, which nothing leaves;
+  // gap: the cells at the area's right that a one-line label keeps free
+  // before the control beside it, and gives up when it must (LabelFit).
+  static void paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip, int gap = 0);
 };
 
 }  // namespace win32posix
