@@ -185,24 +185,78 @@ std::vector<ChildArea> childAreas(const WindowView& parent, const CellLayout& la
   return areas;
 }
 
-void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
-                  const CellClip& clip) {
-  std::vector<ChildArea> areas = childAreas(parent, layout, clip);
+struct Drawing {
+  RenderedScreen& screen;
+  const FirstLines& firstLines;
+  HWND topLevel;
+  CellLayout layout;
+  std::vector<std::pair<CutText, CellClip>> cut;  // this window's, with their cells
+
+  int firstLineOf(HWND text) const {
+    auto found = firstLines.find(text);
+    return found == firstLines.end() ? 0 : found->second;
+  }
+};
+
+void drawChildren(Drawing& drawing, const WindowView& parent, const CellClip& clip) {
+  std::vector<ChildArea> areas = childAreas(parent, drawing.layout, clip);
   for (size_t i = 0; i < parent.children.size(); ++i) {
     const WindowView& child = parent.children[i];
-    ControlPainter::paint(screen.grid, child, areas[i].cells, clip, areas[i].gap);
-    screen.windows.push_back(DrawnWindow{child.handle, topLevel, child.clientOrigin, child.enabled, layout});
-    drawChildren(screen, child, topLevel, layout, areas[i].cells.within(clip));
+    TextLines text = ControlPainter::paint(drawing.screen.grid, child, areas[i].cells, clip, areas[i].gap,
+                                           drawing.firstLineOf(child.handle));
+    if (text.rows > 0 && text.lines > text.rows) {
+      CutText cut{child.handle, drawing.topLevel, text.lines, text.first, text.rows, false};
+      drawing.cut.emplace_back(cut, areas[i].cells);
+    }
+    drawing.screen.windows.push_back(
+        DrawnWindow{child.handle, drawing.topLevel, child.clientOrigin, child.enabled, drawing.layout});
+    drawChildren(drawing, child, areas[i].cells.within(clip));
   }
 }
 
-void drawTopLevel(RenderedScreen& screen, const WindowView& view, int columns, int rows) {
+// The focused control among a window's descendants, or null.
+const WindowView* focusedIn(const WindowView& view) {
+  for (const WindowView& child : view.children) {
+    if (child.focused) return &child;
+    if (const WindowView* inner = focusedIn(child)) return inner;
+  }
+  return nullptr;
+}
+
+bool leavesScrollKeys(const WindowView& topLevel) {
+  const WindowView* focus = focusedIn(topLevel);
+  return focus == nullptr || isPushButton(*focus);
+}
+
+// A text cut short shows "▲" on the frame beside its first row when lines
+// are above it, "▼" beside its last when lines follow, and the frame's
+// bottom says so in words.
+void markCut(CellGrid& grid, const Box& box, const CutText& cut, const CellClip& cells, HWND window) {
+  int lastRow = cells.top + cut.rows - 1;
+  if (cut.moreAbove()) grid.put(box.right, cells.top, U'\u25B2', Cell::bold, window);
+  if (cut.moreBelow()) grid.put(box.right, lastRow, U'\u25BC', Cell::bold, window);
+  std::u32string words = cut.moreBelow() ? (cut.moreAbove() ? U" \u25B2\u25BC more " : U" \u25BC more ")
+                                         : U" \u25B2 more ";
+  int column = box.left + 2;
+  for (char32_t c : words) {
+    if (column >= box.right - 1) break;
+    grid.put(column++, box.bottom, c, Cell::bold, window);
+  }
+}
+
+void drawTopLevel(RenderedScreen& screen, const WindowView& view, int columns, int rows, const FirstLines& firstLines) {
   CellLayout layout = CellLayout::fit(view.rect, columns, rows);
   Box box{layout.left() - 1, layout.top() - 1, layout.right(), layout.bottom()};
   fill(screen.grid, box, view.handle);
   caption(screen.grid, view, box);
   screen.windows.push_back(DrawnWindow{view.handle, view.handle, view.clientOrigin, view.enabled, layout});
-  drawChildren(screen, view, view.handle, layout, CellClip{layout.left(), layout.top(), layout.right(), layout.bottom()});
+  Drawing drawing{screen, firstLines, view.handle, layout, {}};
+  drawChildren(drawing, view, CellClip{layout.left(), layout.top(), layout.right(), layout.bottom()});
+  for (auto& [cut, cells] : drawing.cut) {
+    cut.keysFree = leavesScrollKeys(view);
+    markCut(screen.grid, box, cut, cells, view.handle);
+    screen.cutTexts.push_back(cut);
+  }
 }
 
 }  // namespace
@@ -215,9 +269,16 @@ const DrawnWindow* RenderedScreen::find(HWND window) const {
   return nullptr;
 }
 
-RenderedScreen CellRenderer::render(const ScreenSnapshot& snapshot, int columns, int rows) {
-  RenderedScreen screen{CellGrid(columns, rows), {}};
-  for (const WindowView& view : snapshot.windows) drawTopLevel(screen, view, columns, rows);
+const CutText* RenderedScreen::cutTextOf(HWND topLevel) const {
+  for (const CutText& cut : cutTexts) {
+    if (cut.topLevel == topLevel) return &cut;
+  }
+  return nullptr;
+}
+
+RenderedScreen CellRenderer::render(const ScreenSnapshot& snapshot, int columns, int rows, const FirstLines& firstLines) {
+  RenderedScreen screen{CellGrid(columns, rows), {}, {}};
+  for (const WindowView& view : snapshot.windows) drawTopLevel(screen, view, columns, rows, firstLines);
   // A caret that another window has since covered does not show through it.
   CellGrid& grid = screen.grid;
   if (grid.hasCursor && (!grid.contains(grid.cursorColumn, grid.cursorRow) ||
