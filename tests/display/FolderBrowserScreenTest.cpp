@@ -3,15 +3,13 @@
 // listing can be reached with the mouse alone.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <thread>
 
-#include "platform/posix/display/InputDelivery.h"
 #include "platform/posix/display/ScreenSnapshot.h"
 #include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/display/terminal/InputDecoder.h"
-#include "platform/posix/display/terminal/TerminalClicks.h"
+#include "platform/posix/display/terminal/TerminalInput.h"
 #include "platform/posix/shell32/BrowserTemplate.h"
 #include "tests/display/DialogFixture.h"
 #include "tests/support/TempTree.h"
@@ -19,6 +17,7 @@
 using namespace displaytest;
 using win32posix::BrowserTemplate;
 using win32posix::CellRenderer;
+using win32posix::InputEvent;
 using win32posix::RenderedScreen;
 using win32posix::ScreenSnapshot;
 
@@ -26,11 +25,7 @@ namespace {
 
 constexpr int folders = 60;
 
-std::string folderName(int index) {
-  char name[8];
-  std::snprintf(name, sizeof name, "d%02d", index);
-  return name;
-}
+std::string folderName(int index) { return (index < 10 ? "d0" : "d") + std::to_string(index); }
 
 int CALLBACK startIn(HWND browser, UINT message, LPARAM, LPARAM data) {
   if (message == BFFM_INITIALIZED) SendMessageA(browser, BFFM_SETSELECTIONA, TRUE, data);
@@ -138,6 +133,49 @@ TEST(FolderBrowserScreen, TheListTakesTheHeightTheScreenGives) {
     EXPECT_EQ(rowWith(shown.grid, "Browse for Folder"), 0) << "the browser's frame starts on the first row";
     EXPECT_EQ(rowWith(shown.grid, "\u2518"), size.rows - 1) << "and ends on the last";
     EXPECT_GT(rowWith(shown.grid, "Cancel"), rows.firstRow + rows.count - 1) << "the buttons below the list";
+  }
+}
+
+// The wheel turned over the list, as the terminal reports it (SGR, buttons
+// 64 and 65), scrolls the list three entries a notch, down to the last
+// entry and back up to "..", which the mouse can then click.
+TEST(FolderBrowserScreen, TheWheelScrollsTheList) {
+  TempTree tree;
+  for (int i = 0; i < folders; ++i) tree.makeFolder(folderName(i));
+  for (Size size : {sizes[0], sizes[1]}) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    ScopedScreen screen(size.columns, size.rows);
+    Browsing browsing(tree);
+    ASSERT_NE(browsing.list, nullptr);
+    auto listShown = [&](const RenderedScreen& s) { return listRows(s, browsing.list).count > 0; };
+    RenderedScreen shown = browsing.waitFor(size.columns, size.rows, listShown);
+    ListRows before = listRows(shown, browsing.list);
+    ASSERT_EQ(before.first, "..");
+    win32posix::TerminalInput input;
+    // Over the list's middle row; SGR counts cells from 1.
+    const std::string at = std::to_string(columnOf(shown.grid, before.firstRow, "..") + 1) + ";" +
+                           std::to_string(before.firstRow + before.count / 2 + 1);
+    // One notch (64 up, 65 down), then the list as it shows once it has moved.
+    auto turn = [&](const char* button) {
+      std::string was = listRows(shown, browsing.list).first;
+      win32posix::InputDecoder decoder;
+      for (const InputEvent& event : decoder.feed("\x1b[<" + std::string(button) + ";" + at + "M")) {
+        EXPECT_FALSE(input.deliver(event, shown)) << "the list's own scrolling, not the terminal's";
+      }
+      shown = browsing.waitFor(size.columns, size.rows,
+                               [&](const RenderedScreen& s) { return listRows(s, browsing.list).first != was; });
+      return listRows(shown, browsing.list);
+    };
+    ListRows down = turn("65");
+    EXPECT_EQ(down.first, "d02") << "three entries down: .., d00 and d01 scrolled away";
+    EXPECT_EQ(down.count, before.count);
+    const std::string last = folderName(folders - 1);
+    for (int notch = 0; notch < folders && listRows(shown, browsing.list).last != last; ++notch) turn("65");
+    EXPECT_EQ(listRows(shown, browsing.list).last, last) << "the last entry comes into view";
+    EXPECT_EQ(listRows(shown, browsing.list).count, before.count) << "on the list's last row";
+    EXPECT_EQ(SendMessageA(browsing.list, LB_GETCURSEL, 0, 0), LB_ERR) << "the wheel selects nothing";
+    for (int notch = 0; notch < folders && listRows(shown, browsing.list).first != ".."; ++notch) turn("64");
+    EXPECT_EQ(listRows(shown, browsing.list).first, "..") << "and back up to the top";
   }
 }
 
