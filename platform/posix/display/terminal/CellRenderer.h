@@ -1,5 +1,6 @@
 // Draws a snapshot of the screen into character cells: each top-level window
-// with its frame, caption and close box, then its controls from their state.
+// with its frame, caption and close box, then its controls from their state,
+// and on the frame the marks of a text its cells cut short.
 #pragma once
 
 #include <map>

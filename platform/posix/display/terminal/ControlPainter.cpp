@@ -197,7 +197,8 @@ TextLines staticText(const Pen& pen, const WindowView& view, int firstLine) {
     Label fitted = wrap ? line.fitted(pen.area.width()) : line.beside(pen.area.width() - pen.gap, pen.gap);
     fitted.write(pen, column, row++, 0);
   }
-  return shown;
+  // Only a text of several rows scrolls: a label of one shows what fits of it.
+  return wrap ? shown : TextLines{};
 }
 
 void edit(const Pen& pen, const WindowView& view) {

@@ -26,7 +26,7 @@ class ControlPainter {
   // before the control beside it, and gives up when it must (LabelFit);
   // firstLine: the line a text taller than its cells shows first, moved in
   // so that its last line shows no higher than its last row.
-  // Returns a text's lines; nothing for the other controls.
+  // Returns the lines of a text several rows high; nothing for the other controls.
   static TextLines paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip,
                          int gap = 0, int firstLine = 0);
 };
