@@ -35,13 +35,23 @@ InputEvent click(int column, int row, bool pressed) {
   return e;
 }
 
+// notches: away from the user (up) when positive.
+InputEvent wheel(int column, int row, int notches, bool shift = false, bool control = false) {
+  InputEvent e = click(column, row, false);
+  e.type = InputEvent::Type::wheel;
+  e.notches = notches;
+  e.shift = shift;
+  e.control = control;
+  return e;
+}
+
 std::string describe(const std::vector<InputEvent>& events) {
   std::string text;
   for (const InputEvent& e : events) {
     text += "{type " + std::to_string(static_cast<int>(e.type)) + " vk " + std::to_string(e.virtualKey) + " '" +
             e.character + "' s" + std::to_string(e.shift) + " c" + std::to_string(e.control) + " a" +
             std::to_string(e.alt) + " @" + std::to_string(e.column) + "," + std::to_string(e.row) + " p" +
-            std::to_string(e.pressed) + "}";
+            std::to_string(e.pressed) + " n" + std::to_string(e.notches) + "}";
   }
   return text;
 }
@@ -79,7 +89,13 @@ TEST(InputDecoder, DecodesWhatTerminalsSend) {
                         char(33 + 4) + char(33 + 2),
        {click(4, 2, true), click(4, 2, false)}},
       {"sgr click", "\x1b[<0;10;5M\x1b[<0;10;5m", {click(9, 4, true), click(9, 4, false)}},
-      {"sgr right button and wheel ignored", "\x1b[<2;1;1M\x1b[<64;1;1M\x1b[<32;3;3M", {}},
+      {"sgr right button, motion and sideways wheel ignored", "\x1b[<2;1;1M\x1b[<32;3;3M\x1b[<66;1;1M\x1b[<67;1;1M", {}},
+      {"sgr wheel", "\x1b[<64;10;5M\x1b[<65;10;6M", {wheel(9, 4, 1), wheel(9, 5, -1)}},
+      {"sgr wheel with shift and control", "\x1b[<69;2;2M\x1b[<80;2;2M", {wheel(1, 1, -1, true), wheel(1, 1, 1, false, true)}},
+      {"sgr wheel motion ignored", "\x1b[<96;2;2M", {}},
+      {"x10 wheel", std::string("\x1b[M") + char(32 + 64) + char(33 + 7) + char(33 + 3) + "\x1b[M" + char(32 + 65) +
+                        char(33 + 7) + char(33 + 3),
+       {wheel(7, 3, 1), wheel(7, 3, -1)}},
       {"unknown sequence dropped", "\x1b[99xq", {character("q")}},
   };
   for (const Case& c : cases) {

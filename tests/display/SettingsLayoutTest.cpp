@@ -116,8 +116,10 @@ const Pair pairs[] = {
     {IDD_PROGRESS, "To:", IDC_TARGET_PATH, "/out/a.b.txt"},
 };
 
-// Each field shows its text; the label beside it ends at least one free cell
-// before it, whole or shortened with a marker, never run into the field.
+// Each field shows its text; the label beside it never runs into the field.
+// It shows whole with a free cell before the field where the cells allow;
+// short of that it drops its colon, then the free cell, and only a label
+// that is still too long is cut, marked, using the cells up to the field.
 void expectLabelBesideItsField(Size size, const Pair& pair) {
   ProgramDialog dialog(pair.dialog, size);
   ASSERT_NE(dialog.window, nullptr);
@@ -132,23 +134,72 @@ void expectLabelBesideItsField(Size size, const Pair& pair) {
   std::u32string shown = trimmed(labelCells.text);
   ASSERT_FALSE(shown.empty());
   int lastGlyph = labelCells.first + static_cast<int>(shown.size()) - 1;
-  EXPECT_LE(lastGlyph + 2, fieldCells.first) << "at least one free cell between label and field";
+  EXPECT_LT(lastGlyph, fieldCells.first) << "the label stops before its field";
   for (int column = lastGlyph + 1; column < fieldCells.first; ++column) {
     EXPECT_EQ(grid.at(column, row).glyph, U' ') << column;
   }
   std::u32string label = win32posix::Utf8::decode(pair.label);
-  if (shown != label) {
+  std::u32string bare = label.substr(0, label.size() - 1);
+  if (shown == label) {
+    EXPECT_LE(lastGlyph + 2, fieldCells.first) << "a whole label keeps its free cell";
+  } else if (shown != bare) {
     EXPECT_EQ(shown.back(), U'\u2026') << "a shortened label is marked";
     EXPECT_EQ(label.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0);
-    EXPECT_EQ(lastGlyph + 2, fieldCells.first) << "shortened no more than it must be";
+    // A cut that falls on a space leaves the space out.
+    int spaces = label[shown.size() - 1] == U' ' ? 1 : 0;
+    EXPECT_EQ(lastGlyph + 1 + spaces, fieldCells.first) << "shortened no more than it must be";
   }
 }
 
-TEST(ProgramDialogLayout, EachLabelKeepsAFreeCellBeforeItsFieldAtEverySize) {
+TEST(ProgramDialogLayout, EachLabelStopsBeforeItsFieldAtEverySize) {
   for (Size size : sizes) {
     for (const Pair& pair : pairs) {
       SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + " " + pair.label);
       expectLabelBesideItsField(size, pair);
+    }
+  }
+}
+
+// What each label shows, at the sizes where the cells are short.
+TEST(ProgramDialogLayout, LabelsGiveUpTheirColonAndFreeCellBeforeTheirLetters) {
+  struct Case {
+    Size size;
+    const Pair& pair;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {{80, 24}, pairs[0], "Source:"},     {{80, 24}, pairs[1], "Destination"}, {{80, 24}, pairs[2], "File mask:"},
+      {{80, 24}, pairs[4], "From"},        {{80, 24}, pairs[5], "To:"},         {{40, 12}, pairs[0], "Source"},
+      {{40, 12}, pairs[1], "Desti\u2026"}, {{40, 12}, pairs[2], "File\u2026"},  {{40, 12}, pairs[3], "Separ\u2026"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows) + " " + c.pair.label);
+    ProgramDialog dialog(c.pair.dialog, c.size);
+    HWND field = GetDlgItem(dialog.window, c.pair.field);
+    SetWindowTextA(field, c.pair.text);
+    win32posix::CellGrid grid = dialog.show();
+    int row = rowOf(grid, field, c.pair.text);
+    ASSERT_GE(row, 0);
+    EXPECT_EQ(trimmed(drawnBy(grid, row, dialog.childWithText(c.pair.label)).text), win32posix::Utf8::decode(c.shown));
+  }
+}
+
+// Each "..." button shows on the row its field shows its text on, also when
+// the dialog is scaled down to a small terminal.
+TEST(ProgramDialogLayout, BrowseButtonsStayOnTheirFieldsRow) {
+  for (Size size : sizes) {
+    SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows));
+    ProgramDialog dialog(IDD_SETTINGS, size);
+    const std::pair<int, int> rows[] = {{IDC_SOURCE_EDIT, IDC_BROWSE_SOURCE}, {IDC_DESTINATION_EDIT, IDC_BROWSE_DESTINATION}};
+    for (auto [fieldId, buttonId] : rows) {
+      HWND field = GetDlgItem(dialog.window, fieldId);
+      SetWindowTextA(field, "/in");
+      win32posix::CellGrid grid = dialog.show();
+      int row = rowOf(grid, field, "/in");
+      ASSERT_GE(row, 0);
+      Drawn button = drawnBy(grid, row, GetDlgItem(dialog.window, buttonId));
+      EXPECT_GE(button.first, 0) << "button " << buttonId << " is not on its field's row";
+      EXPECT_NE(button.text.find(U']'), std::u32string::npos) << "button " << buttonId;
     }
   }
 }

@@ -66,6 +66,15 @@ void InputDelivery::key(const InputEvent& event) {
   }
 }
 
+// The point is in screen coordinates, as WM_MOUSEWHEEL has it.
+void InputDelivery::wheel(const PointerInput& input, int notches, const InputEvent& modifiers) {
+  if (input.window == nullptr || !input.enabled || notches == 0) return;
+  WORD keys = static_cast<WORD>((modifiers.shift ? MK_SHIFT : 0) | (modifiers.control ? MK_CONTROL : 0));
+  auto delta = static_cast<WORD>(static_cast<short>(notches * WHEEL_DELTA));
+  PostMessageA(input.window, WM_MOUSEWHEEL, MAKEWPARAM(keys, delta),
+               MAKELPARAM(static_cast<WORD>(input.at.x), static_cast<WORD>(input.at.y)));
+}
+
 void InputDelivery::pointer(const PointerInput& input) {
   if (input.pressed) {
     pressed = nullptr;

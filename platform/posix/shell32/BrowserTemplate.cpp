@@ -28,30 +28,29 @@ const char* const BrowserTemplate::caption = "Browse for Folder";
 // dialog exists, with the caller's own bytes: the template holds UTF-16.
 BrowserTemplate::BrowserTemplate() {
   const Item items[] = {
-      {staticAtom, titleId, childStyle | SS_LEFT | SS_NOPREFIX, 7, 6, 206, 18, ""},
-      {staticAtom, statusId, WS_CHILD | SS_LEFT | SS_NOPREFIX, 7, 25, 206, 10, ""},
-      {staticAtom, pathId, childStyle | SS_LEFT | SS_NOPREFIX, 7, 36, 206, 10, ""},
+      {staticAtom, titleId, childStyle | SS_LEFT | SS_NOPREFIX, titlePlace, ""},
+      {staticAtom, statusId, WS_CHILD | SS_LEFT | SS_NOPREFIX, statusPlace, ""},
+      {staticAtom, pathId, childStyle | SS_LEFT | SS_NOPREFIX, pathPlace, ""},
       {listBoxAtom, folderListId,
-       childStyle | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 7, 48, 206, 120,
-       ""},
-      {buttonAtom, IDOK, childStyle | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, 107, 176, 50, 14, "OK"},
-      {buttonAtom, IDCANCEL, childStyle | WS_TABSTOP | BS_PUSHBUTTON, 163, 176, 50, 14, "Cancel"},
+       childStyle | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_GROUP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, listPlace, ""},
+      {buttonAtom, IDOK, childStyle | WS_TABSTOP | WS_GROUP | BS_DEFPUSHBUTTON, okPlace, "OK"},
+      {buttonAtom, IDCANCEL, childStyle | WS_TABSTOP | BS_PUSHBUTTON, cancelPlace, "Cancel"},
   };
   Format::Contents t;
   t.form = Format::Form::plain;
   t.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_SETFONT | DS_CENTER;
-  t.cx = 220;
-  t.cy = 197;
+  t.cx = width;
+  t.cy = height;
   t.caption = unitsOf(caption);
   t.font.pointSize = 8;
   t.font.face = unitsOf("MS Shell Dlg");
   for (const Item& control : items) {
     Format::Item item;
     item.style = control.style;
-    item.x = control.x;
-    item.y = control.y;
-    item.cx = control.cx;
-    item.cy = control.cy;
+    item.x = control.place.x;
+    item.y = control.place.y;
+    item.cx = control.place.cx;
+    item.cy = control.place.cy;
     item.id = static_cast<WORD>(control.id);
     item.windowClass = Format::Name::ofOrdinal(control.classAtom);
     item.text = Format::Name::ofText(unitsOf(control.text));

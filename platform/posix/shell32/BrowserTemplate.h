@@ -25,6 +25,20 @@ class BrowserTemplate {
 
   static const char* const caption;
 
+  // Where the parts stand in the template, in dialog units; BrowserLayout
+  // moves them to fit the screen.
+  struct Place {
+    short x, y, cx, cy;
+  };
+  static constexpr Place titlePlace{7, 6, 206, 18};
+  static constexpr Place statusPlace{7, 25, 206, 10};
+  static constexpr Place pathPlace{7, 36, 206, 10};
+  static constexpr Place listPlace{7, 48, 206, 120};
+  static constexpr Place okPlace{107, 176, 50, 14};
+  static constexpr Place cancelPlace{163, 176, 50, 14};
+  static constexpr short width = 220;
+  static constexpr short height = 197;
+
   BrowserTemplate();
   // The vector's storage is aligned for any type, as a template must be.
   LPCDLGTEMPLATEA get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()); }
@@ -34,7 +48,7 @@ class BrowserTemplate {
     WORD classAtom;
     int id;
     DWORD style;
-    short x, y, cx, cy;
+    Place place;
     const char* text;
   };
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "platform/posix/shell32/BrowserLayout.h"
 #include "platform/posix/shell32/BrowserTemplate.h"
 #include "platform/posix/shell32/FolderListing.h"
 #include "platform/posix/shell32/ItemList.h"
@@ -77,6 +78,9 @@ INT_PTR FolderBrowser::handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case BFFM_ENABLEOK:
       EnableWindow(GetDlgItem(dialog, IDOK), lParam != 0);
       return TRUE;
+    case WM_DISPLAYCHANGE:
+      BrowserLayout::fit(dialog, statusShown());
+      return FALSE;
     case BFFM_SETSTATUSTEXTA:
       SetDlgItemTextA(dialog, BrowserTemplate::statusId, reinterpret_cast<LPCSTR>(lParam));
       return TRUE;
@@ -93,7 +97,8 @@ void FolderBrowser::initialise(HWND window) {
   SetWindowLongPtrA(folders, GWLP_USERDATA, GetWindowLongPtrA(folders, GWLP_WNDPROC));
   SetWindowLongPtrA(folders, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(listProcedure));
   SetDlgItemTextA(dialog, BrowserTemplate::titleId, info.lpszTitle == nullptr ? "" : info.lpszTitle);
-  if ((info.ulFlags & BIF_STATUSTEXT) != 0) ShowWindow(GetDlgItem(dialog, BrowserTemplate::statusId), SW_SHOW);
+  if (statusShown()) ShowWindow(GetDlgItem(dialog, BrowserTemplate::statusId), SW_SHOW);
+  BrowserLayout::fit(dialog, statusShown());
   show(root);
   SetDlgItemTextA(dialog, BrowserTemplate::pathId, root.text().c_str());
   enableOk();
@@ -209,6 +214,8 @@ int FolderBrowser::highlighted() const {
   LRESULT index = SendMessageA(list(), LB_GETCURSEL, 0, 0);
   return index < 0 ? -1 : static_cast<int>(index);
 }
+
+bool FolderBrowser::statusShown() const { return (info.ulFlags & BIF_STATUSTEXT) != 0; }
 
 bool FolderBrowser::hasWayUp() const { return current.components().size() > root.components().size(); }
 

@@ -8,7 +8,8 @@
 // folder, by double-click, by Enter on a highlighted entry, or by
 // BFFM_SETSELECTIONA, shows it with nothing highlighted, so it becomes the
 // selection; the first Down then highlights its first sub-folder. Enter with
-// nothing highlighted is the dialog's default button, OK.
+// nothing highlighted is the dialog's default button, OK. The browser takes
+// the screen's height (BrowserLayout), again when the screen changes size.
 #pragma once
 
 #include <string>
@@ -45,6 +46,7 @@ class FolderBrowser {
 
   int highlighted() const;
   bool hasWayUp() const;
+  bool statusShown() const;
   FolderPath selected() const;
   HWND list() const;
 

@@ -185,6 +185,34 @@ TEST(ListBoxTest, WithoutNotifyStyleOnlyFocusIsTold) {
   EXPECT_EQ(parent.take(), (std::vector<Notification>{{listId, LBN_SETFOCUS}, {listId, LBN_KILLFOCUS}}));
 }
 
+// A turn of the wheel, as the system sends it: notches away from the user when positive.
+LRESULT turnWheel(HWND list, int delta) {
+  SendMessageA(list, WM_MOUSEWHEEL, MAKEWPARAM(0, static_cast<WORD>(static_cast<short>(delta))), 0);
+  return SendMessageA(list, LB_GETTOPINDEX, 0, 0);
+}
+
+// The wheel scrolls the list three lines a notch (the system's default
+// setting), half a notch its share of them, never past either end, and
+// leaves the selection where it is without a word to the parent.
+TEST(ListBoxTest, TheWheelScrollsWithoutSelecting) {
+  ControlParent parent;
+  HWND list = filledList(parent, LBS_NOTIFY, 20);
+  int visible = visibleItems(list);
+  ASSERT_GT(visible, 3);
+  ASSERT_LT(visible, 14);
+  SendMessageA(list, LB_SETCURSEL, 1, 0);
+  parent.take();
+  EXPECT_EQ(turnWheel(list, -WHEEL_DELTA), 3) << "towards the user: on down the list";
+  EXPECT_EQ(turnWheel(list, -WHEEL_DELTA), 6);
+  EXPECT_EQ(turnWheel(list, WHEEL_DELTA), 3);
+  EXPECT_EQ(turnWheel(list, -WHEEL_DELTA / 2), 4) << "half a notch: a line and a half, one of them now";
+  EXPECT_EQ(turnWheel(list, -WHEEL_DELTA / 2), 6) << "the other half with the rest";
+  EXPECT_EQ(turnWheel(list, -10 * WHEEL_DELTA), 20 - visible) << "the last item at the bottom, no further";
+  EXPECT_EQ(turnWheel(list, 10 * WHEEL_DELTA), 0);
+  EXPECT_EQ(selected(list), 1);
+  EXPECT_TRUE(parent.take().empty());
+}
+
 TEST(ListBoxTest, ResetContentEmptiesTheList) {
   ControlParent parent;
   HWND list = filledList(parent, LBS_NOTIFY, 12);

@@ -66,9 +66,10 @@ void caption(CellGrid& grid, const WindowView& view, const Box& box) {
 
 // Labels and check boxes whose text the cell grid cannot fit in their own
 // width (a proportional font needs less room) go on into the free cells to
-// their right, up to one cell before the next control on their row or up to
-// the parent's edge; with fewer cells than that they give up their own, and
-// the painter shortens their text, rather than run into the control.
+// their right, up to the next control on their row, keeping one free cell
+// before it while they can (LabelFit), or up to the parent's edge; with fewer
+// cells than that they give up their own, and the painter shortens their
+// text, rather than run into the control.
 bool growsRight(const WindowView& view, const CellClip& area) {
   if (area.height() != 1) return false;
   DWORD type = view.style & 0x0F;
@@ -80,17 +81,25 @@ bool growsRight(const WindowView& view, const CellClip& area) {
 
 bool sameRows(const CellClip& a, const CellClip& b) { return a.top < b.bottom && b.top < a.bottom; }
 
-// The column before which a label stops: one free cell before the nearest
-// control that starts to its right on the same rows, or the parent's edge.
+// The column before which a label stops, the nearest control that starts to
+// its right on the same rows or the parent's edge, and whether the cell
+// before that is the free one a label keeps before a control.
 // A label whose cells reach into that control's (rounding to whole cells, or
 // a window scaled down, can make them) stops short of it all the same: drawn
 // later, as the labels of a template come first, it would blank the control.
-int freeRightEdge(const std::vector<CellClip>& areas, size_t index, const CellClip& clip) {
+struct RightEdge {
+  int column;
+  int gap;
+};
+
+RightEdge freeRightEdge(const std::vector<CellClip>& areas, size_t index, const CellClip& clip) {
   const CellClip& own = areas[index];
-  int edge = clip.right;
+  RightEdge edge{clip.right, 0};
   for (size_t j = 0; j < areas.size(); ++j) {
     const CellClip& other = areas[j];
-    if (j != index && sameRows(own, other) && other.left > own.left) edge = std::min(edge, other.left - 1);
+    if (j != index && sameRows(own, other) && other.left > own.left && other.left <= edge.column) {
+      edge = RightEdge{other.left, 1};
+    }
   }
   return edge;
 }
@@ -122,39 +131,132 @@ CellClip textRowOf(const WindowView& view, const CellClip& area, const CellLayou
   return CellClip{area.left, row, area.right, row + 1};
 }
 
+bool isPushButton(const WindowView& view) {
+  if (view.kind != WindowView::Kind::button) return false;
+  DWORD type = view.style & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+bool overlapsVertically(const RECT& a, const RECT& b) { return a.top < b.bottom && b.top < a.bottom; }
+
+// A push button right of a single-line edit whose pixels share its rows (a
+// "..." button beside its field) shows on the row the edit shows its text on:
+// scaled down, the two may round to different rows, and the button would
+// seem to belong to the field above or below.
+CellClip besideItsField(const WindowView& parent, const std::vector<CellClip>& areas, size_t index,
+                        const CellClip& own) {
+  const WindowView& view = parent.children[index];
+  if (!isPushButton(view)) return own;
+  for (size_t j = 0; j < areas.size(); ++j) {
+    const WindowView& field = parent.children[j];
+    if (field.kind != WindowView::Kind::edit || (field.style & ES_MULTILINE) != 0) continue;
+    if (field.rect.left >= view.rect.left || !overlapsVertically(field.rect, view.rect)) continue;
+    int row = areas[j].top;
+    if (areas[j].height() == 1 && row >= own.top - 1 && row <= own.bottom) return CellClip{own.left, row, own.right, row + 1};
+  }
+  return own;
+}
+
+struct ChildArea {
+  CellClip cells;
+  int gap = 0;
+};
+
 // The cells each child draws in. Every control keeps at least one.
-std::vector<CellClip> childAreas(const WindowView& parent, const CellLayout& layout, const CellClip& clip) {
+std::vector<ChildArea> childAreas(const WindowView& parent, const CellLayout& layout, const CellClip& clip) {
   std::vector<CellClip> cells;
   for (const WindowView& child : parent.children) cells.push_back(CellClip::of(layout, child.rect));
-  std::vector<CellClip> areas;
+  std::vector<CellClip> rows;
+  for (size_t i = 0; i < parent.children.size(); ++i) rows.push_back(textRowOf(parent.children[i], cells[i], layout));
+  std::vector<ChildArea> areas;
   for (size_t i = 0; i < parent.children.size(); ++i) {
     const WindowView& child = parent.children[i];
-    CellClip area = textRowOf(child, cells[i], layout);
-    area.right = growsRight(child, area) ? freeRightEdge(cells, i, clip) : keptApart(parent, cells, i);
-    area.right = std::max(area.right, area.left + 1);
+    ChildArea area{besideItsField(parent, rows, i, rows[i]), 0};
+    if (growsRight(child, area.cells)) {
+      RightEdge edge = freeRightEdge(cells, i, clip);
+      area.cells.right = edge.column;
+      area.gap = edge.gap;
+    } else {
+      area.cells.right = keptApart(parent, cells, i);
+    }
+    area.cells.right = std::max(area.cells.right, area.cells.left + 1);
     areas.push_back(area);
   }
   return areas;
 }
 
-void drawChildren(RenderedScreen& screen, const WindowView& parent, HWND topLevel, const CellLayout& layout,
-                  const CellClip& clip) {
-  std::vector<CellClip> areas = childAreas(parent, layout, clip);
+struct Drawing {
+  RenderedScreen& screen;
+  const FirstLines& firstLines;
+  HWND topLevel;
+  CellLayout layout;
+  std::vector<std::pair<CutText, CellClip>> cut;  // this window's, with their cells
+
+  int firstLineOf(HWND text) const {
+    auto found = firstLines.find(text);
+    return found == firstLines.end() ? 0 : found->second;
+  }
+};
+
+void drawChildren(Drawing& drawing, const WindowView& parent, const CellClip& clip) {
+  std::vector<ChildArea> areas = childAreas(parent, drawing.layout, clip);
   for (size_t i = 0; i < parent.children.size(); ++i) {
     const WindowView& child = parent.children[i];
-    ControlPainter::paint(screen.grid, child, areas[i], clip);
-    screen.windows.push_back(DrawnWindow{child.handle, topLevel, child.clientOrigin, child.enabled, layout});
-    drawChildren(screen, child, topLevel, layout, areas[i].within(clip));
+    TextLines text = ControlPainter::paint(drawing.screen.grid, child, areas[i].cells, clip, areas[i].gap,
+                                           drawing.firstLineOf(child.handle));
+    if (text.rows > 0 && text.lines > text.rows) {
+      CutText cut{child.handle, drawing.topLevel, text.lines, text.first, text.rows, false};
+      drawing.cut.emplace_back(cut, areas[i].cells);
+    }
+    drawing.screen.windows.push_back(
+        DrawnWindow{child.handle, drawing.topLevel, child.clientOrigin, child.enabled, drawing.layout});
+    drawChildren(drawing, child, areas[i].cells.within(clip));
   }
 }
 
-void drawTopLevel(RenderedScreen& screen, const WindowView& view, int columns, int rows) {
+// The focused control among a window's descendants, or null.
+const WindowView* focusedIn(const WindowView& view) {
+  for (const WindowView& child : view.children) {
+    if (child.focused) return &child;
+    if (const WindowView* inner = focusedIn(child)) return inner;
+  }
+  return nullptr;
+}
+
+bool leavesScrollKeys(const WindowView& topLevel) {
+  const WindowView* focus = focusedIn(topLevel);
+  return focus == nullptr || isPushButton(*focus);
+}
+
+// A text cut short shows "▲" on the frame beside its first row when lines
+// are above it, "▼" beside its last when lines follow, and the frame's
+// bottom says so in words.
+void markCut(CellGrid& grid, const Box& box, const CutText& cut, const CellClip& cells, HWND window) {
+  int lastRow = cells.top + cut.rows - 1;
+  if (cut.moreAbove()) grid.put(box.right, cells.top, U'\u25B2', Cell::bold, window);
+  if (cut.moreBelow()) grid.put(box.right, lastRow, U'\u25BC', Cell::bold, window);
+  std::u32string words = cut.moreBelow() ? (cut.moreAbove() ? U" \u25B2\u25BC more " : U" \u25BC more ")
+                                         : U" \u25B2 more ";
+  int column = box.left + 2;
+  for (char32_t c : words) {
+    if (column >= box.right - 1) break;
+    grid.put(column++, box.bottom, c, Cell::bold, window);
+  }
+}
+
+void drawTopLevel(RenderedScreen& screen, const WindowView& view, int columns, int rows, const FirstLines& firstLines) {
   CellLayout layout = CellLayout::fit(view.rect, columns, rows);
   Box box{layout.left() - 1, layout.top() - 1, layout.right(), layout.bottom()};
   fill(screen.grid, box, view.handle);
   caption(screen.grid, view, box);
   screen.windows.push_back(DrawnWindow{view.handle, view.handle, view.clientOrigin, view.enabled, layout});
-  drawChildren(screen, view, view.handle, layout, CellClip{layout.left(), layout.top(), layout.right(), layout.bottom()});
+  Drawing drawing{screen, firstLines, view.handle, layout, {}};
+  drawChildren(drawing, view, CellClip{layout.left(), layout.top(), layout.right(), layout.bottom()});
+  for (auto& [cut, cells] : drawing.cut) {
+    cut.keysFree = leavesScrollKeys(view);
+    markCut(screen.grid, box, cut, cells, view.handle);
+    screen.cutTexts.push_back(cut);
+  }
 }
 
 }  // namespace
@@ -167,9 +269,16 @@ const DrawnWindow* RenderedScreen::find(HWND window) const {
   return nullptr;
 }
 
-RenderedScreen CellRenderer::render(const ScreenSnapshot& snapshot, int columns, int rows) {
-  RenderedScreen screen{CellGrid(columns, rows), {}};
-  for (const WindowView& view : snapshot.windows) drawTopLevel(screen, view, columns, rows);
+const CutText* RenderedScreen::cutTextOf(HWND topLevel) const {
+  for (const CutText& cut : cutTexts) {
+    if (cut.topLevel == topLevel) return &cut;
+  }
+  return nullptr;
+}
+
+RenderedScreen CellRenderer::render(const ScreenSnapshot& snapshot, int columns, int rows, const FirstLines& firstLines) {
+  RenderedScreen screen{CellGrid(columns, rows), {}, {}};
+  for (const WindowView& view : snapshot.windows) drawTopLevel(screen, view, columns, rows, firstLines);
   // A caret that another window has since covered does not show through it.
   CellGrid& grid = screen.grid;
   if (grid.hasCursor && (!grid.contains(grid.cursorColumn, grid.cursorRow) ||

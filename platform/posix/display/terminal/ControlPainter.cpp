@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/posix/display/terminal/LabelFit.h"
 #include "platform/posix/text/Utf8.h"
 #include "platform/posix/text/WordWrap.h"
 
@@ -20,6 +21,7 @@ struct Pen {
   CellGrid& grid;
   CellClip area;     // the control's cells, which its layout works from
   CellClip visible;  // those of them inside its parent
+  int gap;           // of the area's cells, those at its right a label leaves free while it can
   HWND window;
   unsigned char base;  // dimmed when the control is disabled
 
@@ -73,6 +75,14 @@ struct Label {
     }
     return cut;
   }
+
+  // A one-line label beside a field: see LabelFit.
+  Label beside(int cells, int gap) const {
+    LabelFit fit = LabelFit::of(text, cells, gap);
+    Label shown{text.substr(0, fit.kept), mnemonic < fit.kept ? mnemonic : std::u32string::npos};
+    if (fit.cut) shown.text.push_back(shortened);
+    return shown;
+  }
 };
 
 unsigned char focusMark(const WindowView& view) { return view.focused ? Cell::reverse : 0; }
@@ -103,7 +113,7 @@ void checkBox(const Pen& pen, const WindowView& view, bool radio) {
   int row = pen.middleRow();
   int column = pen.write(pen.area.left, row, checkMark(view, radio));
   pen.put(column, row, U' ');
-  Label::of(view.text, true).fitted(pen.area.right - column - 1).write(pen, column + 1, row, focusMark(view));
+  Label::of(view.text, true).beside(pen.area.right - pen.gap - column - 1, pen.gap).write(pen, column + 1, row, focusMark(view));
 }
 
 void groupBox(const Pen& pen, const WindowView& view) {
@@ -159,29 +169,36 @@ std::u32string iconGlyphs(WORD systemIcon) {
   }
 }
 
-void staticText(const Pen& pen, const WindowView& view) {
+TextLines staticText(const Pen& pen, const WindowView& view, int firstLine) {
   pen.blank();
   DWORD type = view.style & SS_TYPEMASK;
   if (type == SS_ICON) {
     pen.write(pen.area.left, pen.area.top, iconGlyphs(view.systemIcon));
-    return;
+    return {};
   }
-  if (type > SS_ICON && type != simpleStatic && type != noWrapStatic) return;  // rectangles and frames: no text
+  if (type > SS_ICON && type != simpleStatic && type != noWrapStatic) return {};  // rectangles and frames: no text
   Label label = Label::of(view.text, (view.style & SS_NOPREFIX) == 0);
   // A label one row high shows as much of its one line as fits: wrapped, it
   // would show only its first word.
   bool wrap = type != simpleStatic && type != noWrapStatic && pen.area.height() > 1;
   std::vector<std::u32string> lines = WordWrap::lines(label.text, wrap ? pen.area.width() : 0);
+  TextLines shown;
+  shown.lines = static_cast<int>(lines.size());
+  shown.rows = std::max(0, std::min(pen.area.bottom, pen.visible.bottom) - pen.area.top);
+  shown.first = std::clamp(firstLine, 0, std::max(0, shown.lines - shown.rows));
   int row = pen.area.top;
-  for (size_t i = 0; i < lines.size(); ++i) {
+  for (size_t i = static_cast<size_t>(shown.first); i < lines.size(); ++i) {
     int width = static_cast<int>(lines[i].size());
     int column = pen.area.left;
     if (type == SS_CENTER) column += std::max(0, (pen.area.width() - width) / 2);
     if (type == SS_RIGHT) column += std::max(0, pen.area.width() - width);
     // A mnemonic is marked where it stands in the first line, the only place labels keep one.
     Label line{lines[i], i == 0 && label.mnemonic < lines[i].size() ? label.mnemonic : std::u32string::npos};
-    line.fitted(pen.area.width()).write(pen, column, row++, 0);
+    Label fitted = wrap ? line.fitted(pen.area.width()) : line.beside(pen.area.width() - pen.gap, pen.gap);
+    fitted.write(pen, column, row++, 0);
   }
+  // Only a text of several rows scrolls: a label of one shows what fits of it.
+  return wrap ? shown : TextLines{};
 }
 
 void edit(const Pen& pen, const WindowView& view) {
@@ -249,25 +266,31 @@ void progress(const Pen& pen, const WindowView& view) {
 
 }  // namespace
 
-void ControlPainter::paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip) {
-  Pen pen{grid, area, area.within(clip), view.handle, static_cast<unsigned char>(view.enabled ? 0 : Cell::dim)};
+TextLines ControlPainter::paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip,
+                                int gap, int firstLine) {
+  Pen pen{grid, area, area.within(clip), std::clamp(gap, 0, area.width()), view.handle, static_cast<unsigned char>(view.enabled ? 0 : Cell::dim)};
   switch (view.kind) {
     case WindowView::Kind::button:
-      return button(pen, view);
+      button(pen, view);
+      break;
     case WindowView::Kind::text:
-      return staticText(pen, view);
+      return staticText(pen, view, firstLine);
     case WindowView::Kind::edit:
-      return edit(pen, view);
+      edit(pen, view);
+      break;
     case WindowView::Kind::listBox:
-      return listBox(pen, view);
+      listBox(pen, view);
+      break;
     case WindowView::Kind::progress:
-      return progress(pen, view);
+      progress(pen, view);
+      break;
     default:
       // A window of a class of its own: its text, if it shows one.
       pen.blank();
       pen.write(area.left, area.top, Utf8::decode(view.text));
-      return;
+      break;
   }
+  return {};
 }
 
 }  // namespace win32posix

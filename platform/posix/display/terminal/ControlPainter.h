@@ -11,10 +11,24 @@
 
 namespace win32posix {
 
+// The lines of a text and those of them that show: a text with more lines
+// than rows shows `rows` of them from `first`.
+struct TextLines {
+  int lines = 0;
+  int first = 0;
+  int rows = 0;
+};
+
 class ControlPainter {
  public:
-  // area: the control's own cells; clip: its parent's, which nothing leaves.
-  static void paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip);
+  // area: the control's own cells; clip: its parent's, which nothing leaves;
+  // gap: the cells at the area's right that a one-line label keeps free
+  // before the control beside it, and gives up when it must (LabelFit);
+  // firstLine: the line a text taller than its cells shows first, moved in
+  // so that its last line shows no higher than its last row.
+  // Returns the lines of a text several rows high; nothing for the other controls.
+  static TextLines paint(CellGrid& grid, const WindowView& view, const CellClip& area, const CellClip& clip,
+                         int gap = 0, int firstLine = 0);
 };
 
 }  // namespace win32posix

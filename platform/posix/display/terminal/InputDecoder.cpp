@@ -117,9 +117,27 @@ std::vector<int> numbersOf(const std::string& parameters) {
   return numbers;
 }
 
-// Only the left button counts; motion and the wheel are not clicks.
+// The vertical wheel is buttons 4 and 5 (64 and 65 with the modifier bits);
+// 66 and 67, a wheel turned sideways, mean nothing here.
+void addWheel(int code, int column, int row, std::vector<InputEvent>& out) {
+  if ((code & 3) > 1) return;
+  InputEvent event = mouse(column, row, false);
+  event.type = InputEvent::Type::wheel;
+  event.notches = (code & 3) == 0 ? 1 : -1;
+  event.shift = (code & 4) != 0;
+  event.alt = (code & 8) != 0;
+  event.control = (code & 16) != 0;
+  out.push_back(event);
+}
+
+// Of the buttons only the left one counts, and the wheel; motion is no click.
 void addMouse(int code, int column, int row, bool released, std::vector<InputEvent>& out) {
-  if ((code & (32 | 64)) != 0) return;
+  if ((code & 32) != 0) return;
+  if ((code & 64) != 0) {
+    // A wheel has no release; an old-style report of one would be no turn.
+    if (!released) addWheel(code, column, row, out);
+    return;
+  }
   if ((code & 3) != 0) return;
   out.push_back(mouse(column, row, !released));
 }

@@ -1,7 +1,8 @@
 // Turns the bytes a terminal sends into key presses, characters and mouse
 // clicks: control bytes, the escape sequences of the cursor and editing keys
 // (with their modifier parameter), Shift+Tab, Alt+key as Escape and the key,
-// UTF-8 characters, and xterm mouse reports in both the old and the SGR form.
+// UTF-8 characters, and xterm mouse reports in both the old and the SGR form:
+// the left button's clicks and the turns of the wheel.
 //
 // A sequence may arrive in pieces, so an incomplete one waits for more bytes.
 // Escape alone is also the start of every sequence: it counts as the Escape

@@ -26,4 +26,17 @@ PointerInput TerminalClicks::translate(const InputEvent& event, const RenderedSc
   return input;
 }
 
+PointerInput TerminalClicks::at(const InputEvent& event, const RenderedScreen& screen) {
+  PointerInput input;
+  const CellGrid& grid = screen.grid;
+  if (!grid.contains(event.column, event.row)) return input;
+  const DrawnWindow* drawn = screen.find(grid.at(event.column, event.row).window);
+  if (drawn == nullptr) return input;
+  input.window = drawn->window;
+  input.enabled = drawn->enabled;
+  input.clientOrigin = drawn->clientOrigin;
+  input.at = drawn->layout.pixelOf(event.column, event.row);
+  return input;
+}
+
 }  // namespace win32posix

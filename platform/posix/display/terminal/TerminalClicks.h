@@ -14,6 +14,8 @@ class TerminalClicks {
  public:
   // screen: what the user sees, which is what they clicked.
   PointerInput translate(const InputEvent& event, const RenderedScreen& screen);
+  // Where the wheel was turned: the window drawn in the cell, in its own layout.
+  static PointerInput at(const InputEvent& event, const RenderedScreen& screen);
 
  private:
   CellLayout pressedLayout;

@@ -9,11 +9,10 @@
 #include <string>
 
 #include "platform/posix/display/DisplayHost.h"
-#include "platform/posix/display/InputDelivery.h"
 #include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/display/terminal/CursesScreen.h"
 #include "platform/posix/display/terminal/InputDecoder.h"
-#include "platform/posix/display/terminal/TerminalClicks.h"
+#include "platform/posix/display/terminal/TerminalInput.h"
 #include "platform/posix/display/terminal/TerminalRestore.h"
 
 namespace win32posix {
@@ -68,11 +67,14 @@ class Session {
     if (Clock::now() < nextFrame) return;
     bool resized = measure();
     mayHaveChanged = false;
-    if (!resized && DisplayHost::generation() == seen) return;
+    bool again = scrolled;
+    scrolled = false;
+    if (!resized && !again && DisplayHost::generation() == seen) return;
     nextFrame = Clock::now() + frame;
     ScreenSnapshot snapshot = DisplayHost::snapshot();
     seen = snapshot.generation;
-    shown = CellRenderer::render(snapshot, columns, rows);
+    shown = CellRenderer::render(snapshot, columns, rows, routing.firstLines());
+    routing.drawn(shown);
     screen.show(shown.grid);
     painted.fetch_add(1);
   }
@@ -92,13 +94,10 @@ class Session {
   bool inputOpen = true;
 
  private:
+  // A text the terminal scrolled is drawn anew at the next frame.
   void deliver(const std::vector<InputEvent>& events) {
     for (const InputEvent& event : events) {
-      if (event.type == InputEvent::Type::mouse) {
-        delivery.pointer(clicks.translate(event, shown));
-      } else {
-        InputDelivery::key(event);
-      }
+      if (routing.deliver(event, shown)) scrolled = mayHaveChanged = true;
     }
   }
 
@@ -116,9 +115,9 @@ class Session {
   CursesScreen& screen;
   std::atomic<unsigned long long>& painted;
   InputDecoder decoder;
-  TerminalClicks clicks;
-  InputDelivery delivery;
-  RenderedScreen shown{CellGrid(0, 0), {}};
+  TerminalInput routing;
+  RenderedScreen shown{CellGrid(0, 0), {}, {}};
+  bool scrolled = false;
   int columns = 0;
   int rows = 0;
   unsigned long long seen = ~0ULL;

@@ -80,6 +80,7 @@ struct ListBoxState : ControlState {
   int caretIndex = 0;  // the item that has the focus rectangle
   int topIndex = 0;
   bool selectionPending = false;  // clicked, LBN_SELCHANGE due when the button comes up
+  int wheelRest = 0;              // wheel turned by less than a notch so far
 };
 
 struct ProgressState : ControlState {

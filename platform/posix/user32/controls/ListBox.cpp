@@ -4,7 +4,8 @@
 // keys, Home, End, Page Up, Page Down and the mouse; with LBS_NOTIFY the parent
 // hears LBN_SELCHANGE for each such key press and for a click on an item
 // (when the button comes up), and LBN_DBLCLK for a double click. As in Wine,
-// a key press notifies even when the selection stays where it was.
+// a key press notifies even when the selection stays where it was. The mouse
+// wheel scrolls the list without moving the selection.
 #include <strings.h>
 
 #include <algorithm>
@@ -203,6 +204,23 @@ void onButtonUp(HWND window) {
   if (notify) ControlNotification::send(window, LBN_SELCHANGE);
 }
 
+// Three lines a notch, the system's default wheel setting, or a page when a
+// page is shorter; part of a notch scrolls its share of whole lines, and
+// what is left of it waits for the next turn.
+constexpr int linesPerNotch = 3;
+
+void onWheel(HWND window, WPARAM wParam) {
+  int delta = GET_WHEEL_DELTA_WPARAM(wParam);
+  withList(window, 0, [delta](ListBoxState& state, WindowRecord& record) {
+    state.wheelRest += delta;
+    int lines = std::min(linesPerNotch, visibleItems(record));
+    int scrolled = state.wheelRest * lines / WHEEL_DELTA;
+    state.wheelRest -= scrolled * WHEEL_DELTA / lines;
+    state.topIndex = std::clamp(state.topIndex - scrolled, 0, highestTop(state, record));
+    return 0;
+  });
+}
+
 void onDoubleClick(HWND window) {
   bool notify = withList(window, false, [](ListBoxState&, WindowRecord& record) { return notifies(record); });
   if (notify) ControlNotification::send(window, LBN_DBLCLK);
@@ -265,6 +283,9 @@ LRESULT CALLBACK StandardControls::listBoxProcedure(HWND window, UINT message, W
       return 0;
     case WM_LBUTTONDBLCLK:
       onDoubleClick(window);
+      return 0;
+    case WM_MOUSEWHEEL:
+      onWheel(window, wParam);
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:

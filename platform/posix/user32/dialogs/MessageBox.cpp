@@ -4,7 +4,9 @@
 // ids, so that a program finds and presses them the same way on either build.
 // The icon is not drawn; the icon static keeps it (STM_SETICON). The text
 // is broken into lines that fit the screen, and again whenever the screen
-// changes size.
+// changes size. A text of more lines than the screen holds leaves the box
+// as high as the screen, its buttons on it: the static keeps the whole text
+// and shows its first lines, and a display may scroll the rest into view.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -32,8 +34,9 @@ constexpr short characterWidth = 4;
 constexpr short lineHeight = 8;
 constexpr short maximumTextWidth = 600;
 constexpr short maximumTextHeight = 400;
-// However narrow the screen, a line holds a few words.
+// However narrow the screen, a line holds a few words; however low, the box shows a line.
 constexpr int shortestLine = 12;
+constexpr int fewestLines = 1;
 
 struct Button {
   int id;
@@ -99,13 +102,23 @@ struct BoxLayout {
 // The characters a line of text may hold: the box, with room for a frame a
 // character wide on either side, stays within the screen's width. The text
 // static breaks its lines by the same rule (WordWrap), so the box is as high
-// as the lines the static shows; no line is left out below it.
+// as the lines the static holds, as far as the screen's height allows.
 int lineLimit(short textLeft) {
   RECT screen;
   GetWindowRect(GetDesktopWindow(), &screen);
   int screenUnits = (screen.right - screen.left) * characterWidth / DialogUnits::baseX;
   int units = std::min<int>(screenUnits - 2 * characterWidth - textLeft - margin, maximumTextWidth);
   return std::max(units / characterWidth, shortestLine);
+}
+
+// The lines the text static may take: the box, with room for a frame a
+// character high above and below, stays within the screen's height.
+int rowLimit() {
+  RECT screen;
+  GetWindowRect(GetDesktopWindow(), &screen);
+  int screenUnits = (screen.bottom - screen.top) * lineHeight / DialogUnits::baseY;
+  int units = std::min<int>(screenUnits - 2 * lineHeight - 3 * margin - buttonHeight, maximumTextHeight);
+  return std::max(units / lineHeight, fewestLines);
 }
 
 BoxLayout layoutOf(const MessageBoxState& state) {
@@ -115,7 +128,7 @@ BoxLayout layoutOf(const MessageBoxState& state) {
   size_t longest = 0;
   for (const std::u32string& line : lines) longest = std::max(longest, line.size());
   auto textWidth = static_cast<short>(std::min<size_t>(longest * characterWidth, maximumTextWidth));
-  auto textHeight = static_cast<short>(std::min<size_t>(lines.size() * lineHeight, maximumTextHeight));
+  auto textHeight = static_cast<short>(std::min<size_t>(lines.size(), static_cast<size_t>(rowLimit())) * lineHeight);
   layout.text = {textLeft, margin, textWidth, textHeight};
   short rowTop = static_cast<short>(margin + std::max<short>(textHeight, state.icon != nullptr ? iconSize : 0) + margin);
   auto count = static_cast<short>(state.buttons.size());
