@@ -85,6 +85,10 @@ int openOrCreate(const PathAt& at, const Request& request, bool& created) {
 }
 
 DWORD checkOpened(int fd, const Request& request, bool created) {
+  // Opened for its attributes only, where a folder may come too: nothing to refuse, nothing to look at.
+  if (!request.read && !request.write && request.folderAllowed && request.disposition == OPEN_EXISTING) {
+    return ERROR_SUCCESS;
+  }
   struct stat status;
   if (fstat(fd, &status) != 0) return win32ErrorFor(errno, ".");
   if (S_ISDIR(status.st_mode)) return request.folderAllowed ? ERROR_SUCCESS : ERROR_ACCESS_DENIED;
