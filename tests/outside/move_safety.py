@@ -669,18 +669,10 @@ def unreadable_folder(top, case):
         write(f"{top}/src/{name}", text(name))
     os.mkdir(f"{top}/dst")
     options = {"unreachable": ["src/m/locked"], "locked": f"{top}/src/m/locked"}
-    if os.geteuid() == 0:
-        # Root searches any folder: the job runs as nobody, who owns the tree.
-        for dirpath, dirnames, filenames in os.walk(top):
-            for name in [dirpath] + [os.path.join(dirpath, n) for n in dirnames + filenames]:
-                os.lchown(name, NOBODY, NOBODY)
-        os.chmod(top, 0o755)
-
-        def as_nobody():
-            os.setgid(NOBODY)
-            os.setgroups([])
-            os.setuid(NOBODY)
-        options["preexec"] = as_nobody
+    # Root searches any folder: the job runs as nobody, who owns the tree.
+    preexec = as_nobody_on(top)
+    if preexec is not None:
+        options["preexec"] = preexec
     os.chmod(f"{top}/src/m/locked", 0)
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), options
 

@@ -11,6 +11,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/FileLink.h"
+#include "tests/support/FinalPath.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -39,17 +40,6 @@ BOOL setAttributes(HANDLE file, DWORD attributes) {
   basic.FileAttributes = attributes;
   SetLastError(ERROR_SUCCESS);
   return SetFileInformationByHandle(file, FileBasicInfo, &basic, sizeof basic);
-}
-
-std::string finalPath(HANDLE file) {
-  char buffer[MAX_PATH * 2] = {};
-  const DWORD length = GetFinalPathNameByHandleA(file, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE);
-  EXPECT_GT(length, 0u) << GetLastError();
-  std::string path(buffer, length);
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
 }
 
 struct DispositionCase {
@@ -150,8 +140,8 @@ TEST(FinalPathName, IsTheFoldersFinalNameAndTheFilesOwn) {
   HANDLE file = openFor(tree.path("sub\\file.txt"), FILE_READ_ATTRIBUTES);
   ASSERT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-  const std::string folderPath = finalPath(folder);
-  EXPECT_EQ(finalPath(file), folderPath + "\\file.txt");
+  const std::string folderPath = finalPathOf(folder);
+  EXPECT_EQ(finalPathOf(file), folderPath + "\\file.txt");
   // Too small a buffer: documented, the size needed, terminator included.
   // Wine 8 leaves the terminator out of it.
   char tiny[4];
@@ -161,7 +151,7 @@ TEST(FinalPathName, IsTheFoldersFinalNameAndTheFilesOwn) {
   // showing the name the handle was opened by.
   ASSERT_TRUE(MoveFileExA(tree.path("sub\\file.txt").c_str(), tree.path("sub\\renamed.txt").c_str(), 0))
       << GetLastError();
-  EXPECT_EQ(finalPath(file), folderPath + (Wine::isHost() ? "\\file.txt" : "\\renamed.txt"));
+  EXPECT_EQ(finalPathOf(file), folderPath + (Wine::isHost() ? "\\file.txt" : "\\renamed.txt"));
   CloseHandle(file);
   CloseHandle(folder);
 }

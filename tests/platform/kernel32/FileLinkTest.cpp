@@ -11,6 +11,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/FileLink.h"
+#include "tests/support/FinalPath.h"
 #include "tests/support/SearchResult.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
@@ -26,17 +27,6 @@ HANDLE openFor(const std::string& name, DWORD access, DWORD flags) {
 
 unsigned long long indexOf(const BY_HANDLE_FILE_INFORMATION& info) {
   return (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-}
-
-std::string finalPath(HANDLE file) {
-  char buffer[MAX_PATH * 2] = {};
-  const DWORD length = GetFinalPathNameByHandleA(file, buffer, sizeof buffer, FILE_NAME_NORMALIZED | VOLUME_NAME_NONE);
-  EXPECT_GT(length, 0u) << GetLastError();
-  std::string path(buffer, length);
-  for (char& c : path) {
-    if (c == '/') c = '\\';
-  }
-  return path;
 }
 
 // src\link -> ..\outside\target.txt: a link in a source tree to a file outside it.
@@ -59,7 +49,7 @@ class FileLinkTest : public ::testing::Test {
     EXPECT_NE(file, INVALID_HANDLE_VALUE) << relative << ": " << GetLastError();
     if (file == INVALID_HANDLE_VALUE) return info;
     EXPECT_TRUE(GetFileInformationByHandle(file, &info)) << GetLastError();
-    name = finalPath(file);
+    name = finalPathOf(file);
     CloseHandle(file);
     return info;
   }
