@@ -18,6 +18,8 @@ std::string namePart(const std::string& pattern) {
 
 bool isFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
+// Wine 8 never writes dwReserved0, so every record starts zeroed: there a
+// reparse folder then reads as untagged, which counts as a link.
 bool isLink(const WIN32_FIND_DATAA& entry) { return isFolderLink(entry.dwFileAttributes, entry.dwReserved0); }
 
 bool isDotEntry(const char* name) {
@@ -57,7 +59,7 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   folders.push_back(folder);
   if (!recursive) return true;
 
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -84,7 +86,7 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
 // as the two steps make them.
 void FileLister::collectAll(const std::string& folder) {
   folders.push_back(folder);
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -108,7 +110,7 @@ void FileLister::collectAll(const std::string& folder) {
 bool FileLister::collectFiles(const std::string& pattern) {
   const std::string folder = folderPart(pattern);
   const std::string mask = namePart(pattern);
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
