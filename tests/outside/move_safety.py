@@ -749,9 +749,10 @@ CASES = [
     Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
          MOUNT_ON_WINDOWS),
     Case("a mount point inside the source, '.', move", mount_inside, ".", True, MOUNT_ON_WINDOWS),
-    Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
-    Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
-    Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
+    # Wine shows a POSIX link to a folder as a reparse folder, without a tag.
+    Case("folder link upward, '.', move", upward_link, ".", True),
+    Case("folder link upward, '/', move", upward_link, "/", True),
+    Case("link loop, '.', move", link_loop, ".", True),
     Case("file links, '.', move", file_links, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("file links, '/', copy", file_links, "/", False, NOT_ON_WINDOWS_LINKS),
     Case("unreadable folder mid-tree, '.', move", unreadable_folder, ".", True,
