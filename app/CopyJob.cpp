@@ -115,6 +115,7 @@ void CopyJob::noteListing() {
   for (const FileLister::Skipped& folder : lister.skipped) {
     report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
   }
+  for (const std::string& link : lister.linksNotFollowed) report.linksNotFollowed.push_back(sourcePrefix + link);
   targets.rememberSources(lister.files);
   targets.nameTargetsBy([this](std::size_t index) { return targetOf(lister.files[index]); });
   if (!deleteSources) return;

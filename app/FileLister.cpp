@@ -1,5 +1,8 @@
 #include "app/FileLister.h"
 
+#include "app/FolderLink.h"
+#include "app/LongNameMask.h"
+
 namespace {
 
 // Everything up to and including the last backslash; empty without one.
@@ -15,9 +18,9 @@ std::string namePart(const std::string& pattern) {
 
 bool isFolder(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0; }
 
-bool isReparsePoint(const WIN32_FIND_DATAA& entry) {
-  return (entry.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
+// Wine 8 never writes dwReserved0, so every record starts zeroed: there a
+// reparse folder then reads as untagged, which counts as a link.
+bool isLink(const WIN32_FIND_DATAA& entry) { return isFolderLink(entry.dwFileAttributes, entry.dwReserved0); }
 
 bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
@@ -32,6 +35,7 @@ bool FileLister::list(std::string pattern, bool recursive) {
   folders.clear();
   files.clear();
   skipped.clear();
+  linksNotFollowed.clear();
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
@@ -55,7 +59,7 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   folders.push_back(folder);
   if (!recursive) return true;
 
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -64,7 +68,11 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
     return false;
   }
   do {
-    if (!isFolder(entry) || isReparsePoint(entry) || isDotEntry(entry.cFileName)) continue;
+    if (!isFolder(entry) || isDotEntry(entry.cFileName)) continue;
+    if (isLink(entry)) {
+      linksNotFollowed.push_back(folder + entry.cFileName);
+      continue;
+    }
     // One that cannot be searched is noted there; its siblings still are.
     collectFolders(folder + entry.cFileName + "\\", true);
   } while (FindNextFileA(search, &entry) != 0);
@@ -78,7 +86,7 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
 // as the two steps make them.
 void FileLister::collectAll(const std::string& folder) {
   folders.push_back(folder);
-  WIN32_FIND_DATAA entry;
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA((folder + "*").c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
@@ -89,7 +97,9 @@ void FileLister::collectAll(const std::string& folder) {
   do {
     if (!isFolder(entry)) {
       files.push_back(folder + entry.cFileName);
-    } else if (!isReparsePoint(entry) && !isDotEntry(entry.cFileName)) {
+    } else if (isLink(entry)) {
+      linksNotFollowed.push_back(folder + entry.cFileName);
+    } else if (!isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
     }
   } while (FindNextFileA(search, &entry) != 0);
@@ -99,11 +109,12 @@ void FileLister::collectAll(const std::string& folder) {
 
 bool FileLister::collectFiles(const std::string& pattern) {
   const std::string folder = folderPart(pattern);
-  WIN32_FIND_DATAA entry;
+  const std::string mask = namePart(pattern);
+  WIN32_FIND_DATAA entry = {};
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    if (!isFolder(entry)) files.push_back(folder + entry.cFileName);
+    if (!isFolder(entry) && longNameMatches(mask, entry.cFileName)) files.push_back(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;

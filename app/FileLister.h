@@ -2,11 +2,16 @@
 // folder and in every folder below it, as paths relative to the current
 // directory, with backslashes between the parts.
 //
-// The walk stays inside the starting folder: a folder entry that is a reparse
-// point (a symbolic link, a junction, a mount point) is not descended into,
-// since it may lead above the start, into a loop, or onto another volume. A
-// link to a file is listed like a file. A folder that cannot be searched is
-// noted in `skipped` with its error, and the walk goes on with the next entry.
+// The walk stays inside the starting folder: a folder link (a symbolic link,
+// a junction, a mount point: see FolderLink.h) is not descended into, since it
+// may lead above the start, into a loop, or onto another volume; it is noted
+// in `linksNotFollowed`. Other reparse folders, such as a sync client's
+// placeholders, are walked. A link to a file is listed like a file. A folder
+// that cannot be searched is noted in `skipped` with its error, and the walk
+// goes on with the next entry.
+//
+// A mask selects files by their long names only (see LongNameMask.h): an
+// entry that the platform found by its 8.3 short name alone is left out.
 #pragma once
 
 #include <cstddef>
@@ -40,4 +45,6 @@ class FileLister {
   std::vector<std::string> files;
   // Folders that could not be searched, in walk order.
   std::vector<Skipped> skipped;
+  // Folder links met by a recursive walk, in walk order, without a final backslash.
+  std::vector<std::string> linksNotFollowed;
 };

@@ -56,4 +56,6 @@ struct JobReport {
   std::vector<Problem> notCopied;
   std::vector<Kept> kept;
   std::vector<Problem> skippedFolders;
+  // Folder links (symbolic links, junctions, mount points) the walk did not enter.
+  std::vector<std::string> linksNotFollowed;
 };

@@ -65,7 +65,17 @@ std::string headline(const JobReport& report) {
 
 bool allWentAsAsked(const JobReport& report) {
   return report.listed > 0 && !report.cancelled && report.notCopied.empty() && report.renamed.empty() &&
-         report.kept.empty() && report.skippedFolders.empty();
+         report.kept.empty() && report.skippedFolders.empty() && report.linksNotFollowed.empty();
+}
+
+// Links the walk rightly did not enter still leave out files the user may expect.
+std::string linksNotFollowedSection(const JobReport& report) {
+  if (report.linksNotFollowed.empty()) return std::string();
+  const std::size_t count = report.linksNotFollowed.size();
+  Section section(plural(count, "folder link was", "folder links were") + " not followed, so nothing in " +
+                  (count == 1 ? "it" : "them") + " was copied:");
+  for (const std::string& link : report.linksNotFollowed) section.add(link);
+  return section.finished();
 }
 
 }  // namespace
@@ -110,5 +120,6 @@ std::string jobSummary(const JobReport& report) {
     for (const auto& folder : report.skippedFolders) section.add(folder.path + ": " + errorText(folder.error));
     text += section.finished();
   }
+  text += linksNotFollowedSection(report);
   return text;
 }

@@ -4,6 +4,7 @@
 
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
+#include "tests/support/FileLink.h"
 
 namespace {
 
@@ -72,6 +73,39 @@ INSTANTIATE_TEST_SUITE_P(
                       MaskCase{"b*", {{"b.log", "b"}}},
                       // an empty mask lists with "*"
                       MaskCase{"", {{"a.txt", "a"}, {"b.log", "b"}, {"x.c.txt", "c"}, {"x.d.LOG", "d"}}}));
+
+// Windows and Wine also match a mask against 8.3 short names, so "*.htm"
+// finds page.html as PAGE~XYZ.HTM: the job takes, and with deletion moves,
+// only the files whose long names match.
+TEST_F(CopyJobTest, AMaskTakesFilesByTheirLongNamesOnly) {
+  tree.writeFile("src/page.html", "long");
+  tree.writeFile("src/page.htm", "short");
+  tree.writeFile("src/x/index.html", "deep");
+  settle(tree.path("out"), ".", "*.htm", true);
+
+  EXPECT_EQ(runJob(), 0);
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"page.htm", "short"}}));
+  EXPECT_EQ(filesUnder("src"), (Files{{"page.html", "long"}, {"x/index.html", "deep"}}));
+  EXPECT_EQ(dialog.report.listed, 1u);
+}
+
+// A folder link in the source is not followed, and the report says so.
+TEST_F(CopyJobTest, AFolderLinkIsNotFollowedAndIsReported) {
+  tree.writeFile("elsewhere/far.txt", "far");
+  tree.writeFile("src/near.txt", "near");
+  if (!FileLink::make("../elsewhere", tree.native("src/link"))) GTEST_SKIP() << "no symbolic links can be made here";
+  settle(tree.path("out"), ".");
+
+  const int result = runJob();
+  const Files copied = filesUnder("out");
+  FileLink::removeTreeFromHost(tree.native("src"));
+
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(copied, (Files{{"near.txt", "near"}}));
+  EXPECT_EQ(dialog.report.linksNotFollowed, Texts{source() + "\\link"});
+  EXPECT_EQ(dialog.report.copied, 1u);
+}
 
 TEST_F(CopyJobTest, OverwritesATargetThatExistedBefore) {
   tree.writeFile("src/a.txt", "new");

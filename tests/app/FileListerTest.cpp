@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/FileLink.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Unprivileged.h"
 
@@ -231,6 +233,78 @@ TEST_F(FileListerTest, FolderLinksAreNotWalkedAndFileLinksAreFiles) {
 
   EXPECT_EQ(lister.folders, (Names{"", "sub\\"}));
   EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"a.txt", "link.txt", "sub\\b.txt"}));
+  EXPECT_TRUE(lister.skipped.empty());
+  EXPECT_EQ(asSet(lister.linksNotFollowed), (std::set<std::string>{"up", "sub\\loop"}));
+
+  // The two-step walk of any other mask meets them alike; a second list forgets them.
+  lister.list("*.txt", true);
+  EXPECT_EQ(asSet(lister.linksNotFollowed), (std::set<std::string>{"up", "sub\\loop"}));
+  lister.list("*.txt", false);
+  EXPECT_TRUE(lister.linksNotFollowed.empty());
+}
+
+// A folder link made as a POSIX program makes it, on every build: Wine shows
+// it as a reparse folder without a tag, which counts as a link.
+TEST_F(FileListerTest, AFolderLinkMadeOnTheHostIsNotWalked) {
+  tree.writeFile("elsewhere/far.txt", "");
+  tree.writeFile("start/near.txt", "");
+  if (!FileLink::make("../elsewhere", tree.native("start/link"))) GTEST_SKIP() << "no symbolic links can be made here";
+  {
+    CurrentFolder inside(tree.path("start"));
+    lister.list("*", true);
+  }
+  FileLink::removeTreeFromHost(tree.native(""));
+
+  EXPECT_EQ(lister.folders, Names{""});
+  EXPECT_EQ(lister.files, Names{"near.txt"});
+  EXPECT_EQ(lister.linksNotFollowed, Names{"link"});
+}
+
+// A folder on which another file system is mounted leads onto another volume.
+TEST_F(FileListerTest, AMountRootIsNotWalked) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "mounting on a folder is staged with POSIX calls";
+  tree.writeFile("elsewhere/far.txt", "");
+  tree.writeFile("start/near.txt", "");
+  tree.writeFile("start/plain/deep.txt", "");
+  tree.makeFolder("start/mounted");
+  const std::string from = tree.native("elsewhere").string();
+  const std::string onto = tree.native("start/mounted").string();
+  CurrentFolder inside(tree.path("start"));
+  constexpr int cannotMount = 199;
+  const int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::bindMount(from, onto)) return cannotMount;
+    FileLister child;
+    child.list("*.txt", true);
+    if (child.files != Names{"near.txt", "plain\\deep.txt"}) return 1;
+    if (child.linksNotFollowed != Names{"mounted"}) return 2;
+    child.list("*", true);
+    if (child.files != Names{"near.txt", "plain\\deep.txt"}) return 3;
+    return child.linksNotFollowed == Names{"mounted"} ? 0 : 4;
+  });
+  if (code == cannotMount) GTEST_SKIP() << "this system lets the tests mount nothing (no root, no user namespaces)";
+  EXPECT_EQ(code, 0);
+}
+
+// Files are taken by their long names: a mask that the platform also matches
+// against 8.3 short names (Wine and Windows do) or reads otherwise ("*." is
+// "*" to Wine and the POSIX layer) selects what it selects on Windows by the
+// long name alone.
+TEST_F(FileListerTest, MasksSelectByTheLongName) {
+  for (const char* file : {"page.html", "page.htm", "noext", "x.y.z", "sub/index.html", "sub/old.htm",
+                           "only/index.html"}) {
+    tree.writeFile(file, "");
+  }
+  CurrentFolder inside(tree.root());
+
+  EXPECT_TRUE(lister.list("*.htm", true));
+  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"page.htm", "sub\\old.htm"}));
+  EXPECT_TRUE(lister.list("*.", true));
+  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"noext"}));
+  EXPECT_TRUE(lister.list("*.*", true));
+  EXPECT_EQ(lister.files.size(), 7u);
+  // What the platform found for a short name only leaves nothing, and that is no failure.
+  EXPECT_FALSE(lister.list("only\\*.htm", false));
+  EXPECT_TRUE(lister.files.empty());
   EXPECT_TRUE(lister.skipped.empty());
 }
 

@@ -75,6 +75,25 @@ TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
                    "1 folder could not be searched, so nothing in it was copied:\n"
                    "    C:\\src\\private\\: " + errorText(ERROR_ACCESS_DENIED)});
 
+  // Links left alone are the only remark, and still worth the box.
+  JobReport oneLink = allCopied(4);
+  oneLink.linksNotFollowed = {"C:\\src\\backup"};
+  cases.push_back({"a folder link", oneLink,
+                   "4 of 4 files copied.\n\n"
+                   "1 folder link was not followed, so nothing in it was copied:\n"
+                   "    C:\\src\\backup"});
+  JobReport links = allCopied(0);
+  links.mask = "*.txt";
+  links.linksNotFollowed = {"C:\\src\\a\\up", "C:\\src\\mnt"};
+  links.skippedFolders = {{"C:\\src\\private\\", ERROR_ACCESS_DENIED}};
+  cases.push_back({"folder links after a skipped folder", links,
+                   "No file matching *.txt was found in C:\\src\\ or its sub-folders.\n\n"
+                   "1 folder could not be searched, so nothing in it was copied:\n"
+                   "    C:\\src\\private\\: " + errorText(ERROR_ACCESS_DENIED) + "\n\n"
+                   "2 folder links were not followed, so nothing in them was copied:\n"
+                   "    C:\\src\\a\\up\n"
+                   "    C:\\src\\mnt"});
+
   JobReport many = allCopied(25);
   many.copied = 13;
   for (int i = 0; i < 12; ++i) many.notCopied.push_back({"f" + std::to_string(i), ERROR_FILE_NOT_FOUND});

@@ -18,6 +18,7 @@
 namespace {
 
 const char* const separatorMessage = "Invalid separator!\nPlease don't use *?:|\"<> chars.";
+const char* const maskMessage = "Invalid file mask!\nA mask is a file name pattern such as *.txt, without a folder.";
 const char* const dotsPartMessage =
     "Invalid separator!\nA part made only of dots or spaces between slashes names no new folder and can lead out "
     "of the destination folder.";
@@ -138,6 +139,12 @@ TEST_F(SettingsDialog, OkShowsTheFirstFailingCheckAndStaysOpen) {
     cases.push_back({"dots between slashes", {missing, out, "*", dots}, dotsPartMessage});
   }
   cases.push_back({"dots between slashes and a forbidden character", {missing, out, "*", "/../:"}, separatorMessage});
+  // A mask with a folder part comes after the separator and before the source's existence.
+  for (const char* mask : {"a/*.txt", "a\\*.txt", "\\*", "*.txt/", "..\\*"}) {
+    cases.push_back({"a folder in the mask", {missing, out, mask, "."}, maskMessage});
+  }
+  cases.push_back({"a folder in the mask and a forbidden separator", {missing, out, "a/*", ":"}, separatorMessage});
+  cases.push_back({"a folder in the mask and dots between slashes", {in, out, "a\\*", "/../"}, dotsPartMessage});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " [" + c.form.separator + "]");
     std::vector<int> buttons;

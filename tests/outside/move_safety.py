@@ -628,7 +628,7 @@ def mount_inside(top, case):
     os.mkdir(f"{top}/dst")
     job = Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete)
     return job, {"wrap": in_namespace('mount --bind "$1" "$2"', f"{top}/far", f"{top}/src/mnt"),
-                 "untouched": ["far/mounted.txt"]}
+                 "untouched": ["far/mounted.txt"], "links not followed": ["src/mnt"]}
 
 
 def upward_link(top, case):
@@ -636,7 +636,8 @@ def upward_link(top, case):
     write(f"{top}/beside.txt", text("beside"))
     os.symlink("..", f"{top}/src/up")
     os.mkdir(f"{top}/dst")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"untouched": ["beside.txt"]}
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {
+        "untouched": ["beside.txt"], "links not followed": ["src/up"]}
 
 
 def link_loop(top, case):
@@ -644,7 +645,8 @@ def link_loop(top, case):
     os.symlink(".", f"{top}/src/loop")
     os.symlink("../..", f"{top}/src/sub/back")
     os.mkdir(f"{top}/dst")
-    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {
+        "links not followed": ["src/loop", "src/sub/back"]}
 
 
 def file_links(top, case):
@@ -739,9 +741,10 @@ CASES = [
     Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
          MOUNT_ON_WINDOWS),
     Case("a mount point inside the source, '.', move", mount_inside, ".", True, MOUNT_ON_WINDOWS),
-    Case("folder link upward, '.', move", upward_link, ".", True, NOT_ON_WINDOWS_LINKS),
-    Case("folder link upward, '/', move", upward_link, "/", True, NOT_ON_WINDOWS_LINKS),
-    Case("link loop, '.', move", link_loop, ".", True, NOT_ON_WINDOWS_LINKS),
+    # Wine shows a POSIX link to a folder as a reparse folder, without a tag.
+    Case("folder link upward, '.', move", upward_link, ".", True),
+    Case("folder link upward, '/', move", upward_link, "/", True),
+    Case("link loop, '.', move", link_loop, ".", True),
     Case("file links, '.', move", file_links, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("file links, '/', copy", file_links, "/", False, NOT_ON_WINDOWS_LINKS),
     Case("unreadable folder mid-tree, '.', move", unreadable_folder, ".", True,
@@ -786,8 +789,22 @@ def run_tree_case(runner, scratch, case):
                 raise Failed(f"the stale temporary {path} was not removed")
         fail_on(check_box(runner, job, done, after, originals, not options.get("unreachable"),
                           options.get("nothing to copy", ())), "the box's text does not match the disk", done)
+        fail_on(check_links_shown(runner, job, done, options.get("links not followed", ())),
+                "the box does not list the folder links the job left", done)
     finally:
         remove_tree(top)
+
+
+def check_links_shown(runner, job, done, links):
+    """The folder links (paths from the tree's top) that the box must list as
+    not followed, and nothing else there."""
+    _, sections = box_sections(done.stderr.decode(errors="replace"))
+    shown = sorted(section_items(sections, "not followed"))
+    source = job.source_rel + "/"
+    expected = sorted(shown_prefix(runner, job.source) + link[len(source):].replace("/", "\\") for link in links)
+    if shown == expected:
+        return []
+    return [f"the box lists {shown} as folder links not followed, the tree has {expected}"]
 
 
 def remove_tree(top):

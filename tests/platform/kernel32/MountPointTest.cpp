@@ -35,6 +35,8 @@ TEST(MountPoint, IsAReparsePointInSearchesAndAttributes) {
     SearchResult found = SearchResult::of(pattern);
     const WIN32_FIND_DATAA* entry = found.entry("mounted");
     if (entry == nullptr || entry->dwFileAttributes != reparseFolder) return 3;
+    // Documented: a reparse point's tag is in dwReserved0; a volume mount point is tagged as a junction is.
+    if (entry->dwReserved0 != static_cast<DWORD>(IO_REPARSE_TAG_MOUNT_POINT)) return 7;
     if (found.entry("plain") == nullptr || found.entry("plain")->dwFileAttributes != FILE_ATTRIBUTE_DIRECTORY) return 4;
     // Inside, the mounted folder's own entries are ordinary again.
     if (GetFileAttributesA((mounted + "\\inner.txt").c_str()) != FILE_ATTRIBUTE_ARCHIVE) return 5;

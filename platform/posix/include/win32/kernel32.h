@@ -144,6 +144,11 @@ typedef struct _FILE_ATTRIBUTE_TAG_INFO {
 
 #define IO_REPARSE_TAG_MOUNT_POINT 0xA0000003u
 #define IO_REPARSE_TAG_SYMLINK 0xA000000Cu
+#define IO_REPARSE_TAG_DEDUP 0x80000013u
+#define IO_REPARSE_TAG_CLOUD 0x9000001Au
+#define IO_REPARSE_TAG_CLOUD_6 0x9000601Au
+#define IO_REPARSE_TAG_CLOUD_MASK 0x0000F000u
+#define IsReparseTagNameSurrogate(tag) (((tag) & 0x20000000u) != 0)
 
 BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
                                          DWORD bufferSize);
