@@ -1,5 +1,7 @@
 #include "app/FileLister.h"
 
+#include <cstring>
+
 namespace {
 
 // Everything up to and including the last backslash; empty without one.
@@ -23,6 +25,8 @@ bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+bool isUnspellable(const char* name) { return std::strpbrk(name, "?*") != nullptr; }
+
 // What a search that found nothing says when the folder itself was fine.
 bool meansNothingMatched(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
@@ -32,6 +36,7 @@ bool FileLister::list(std::string pattern, bool recursive) {
   folders.clear();
   files.clear();
   skipped.clear();
+  leftOut.clear();
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
@@ -65,6 +70,10 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   }
   do {
     if (!isFolder(entry) || isReparsePoint(entry) || isDotEntry(entry.cFileName)) continue;
+    if (isUnspellable(entry.cFileName)) {
+      leftOut.push_back(folder + entry.cFileName + "\\");
+      continue;
+    }
     // One that cannot be searched is noted there; its siblings still are.
     collectFolders(folder + entry.cFileName + "\\", true);
   } while (FindNextFileA(search, &entry) != 0);
@@ -87,7 +96,9 @@ void FileLister::collectAll(const std::string& folder) {
   }
   std::vector<std::string> below;
   do {
-    if (!isFolder(entry)) {
+    if (isUnspellable(entry.cFileName) && !(isFolder(entry) && isReparsePoint(entry))) {
+      leftOut.push_back(folder + entry.cFileName + (isFolder(entry) ? "\\" : ""));
+    } else if (!isFolder(entry)) {
       files.push_back(folder + entry.cFileName);
     } else if (!isReparsePoint(entry) && !isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
@@ -103,7 +114,11 @@ bool FileLister::collectFiles(const std::string& pattern) {
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    if (!isFolder(entry)) files.push_back(folder + entry.cFileName);
+    if (isFolder(entry)) continue;
+    if (isUnspellable(entry.cFileName))
+      leftOut.push_back(folder + entry.cFileName);
+    else
+      files.push_back(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;

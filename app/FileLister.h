@@ -40,4 +40,8 @@ class FileLister {
   std::vector<std::string> files;
   // Folders that could not be searched, in walk order.
   std::vector<Skipped> skipped;
+  // Entries whose names no call can use (a search shows a character it cannot
+  // spell as "?", and "*" is no name's): never opened nor walked into. A
+  // folder's ends with a backslash.
+  std::vector<std::string> leftOut;
 };
