@@ -22,9 +22,16 @@ std::size_t startOfCharacter(const std::string& text, std::size_t index) {
 
 std::string displayPath(const std::string& path, const std::string& folder) {
   const bool below = !folder.empty() && path.size() > folder.size() && path.compare(0, folder.size(), folder) == 0;
-  std::string shown = below ? path.substr(folder.size()) : path;
-  for (char& c : shown) {
-    if (c == '\\' || c == '/') c = platformPathSeparator;
+  const std::string rest = below ? path.substr(folder.size()) : path;
+  // A folder given with its own separator at its end meets the one the job
+  // adds ("/src/" + "\\"): one is shown. A path's leading pair (a network
+  // share's "\\server") stays.
+  std::string shown;
+  shown.reserve(rest.size());
+  for (std::size_t i = 0; i < rest.size(); ++i) {
+    const bool separator = rest[i] == '\\' || rest[i] == '/';
+    if (separator && i > 1 && !shown.empty() && shown.back() == platformPathSeparator) continue;
+    shown += separator ? platformPathSeparator : rest[i];
   }
   return shown;
 }

@@ -6,8 +6,9 @@
 #include <cstddef>
 #include <string>
 
-// The path with every "\" and "/" as the platform writes it; when it starts
-// with `folder` (ending in a separator), only the part below it.
+// The path with every "\" and "/" as the platform writes it, a doubled one
+// after the start once; when it starts with `folder` (ending in a
+// separator), only the part below it.
 std::string displayPath(const std::string& path, const std::string& folder = std::string());
 
 // The number of characters in UTF-8 text; a stray byte counts as one.
