@@ -1,0 +1,78 @@
+// Names that Win32 cannot use: a search shows each character it cannot spell
+// as "?" (natively a backslash in a POSIX name), and "*" is in no Windows
+// name. The lister leaves such entries out, never opening them, and the job
+// names each in its account with the folder it is in.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "app/FileLister.h"
+#include "app/JobSummary.h"
+#include "tests/app/CopyJobFixture.h"
+
+namespace {
+
+using Names = std::vector<std::string>;
+using Files = std::map<std::string, std::string>;
+
+// Makes a POSIX file under the name; false where the system takes no such name.
+bool makeNamed(const std::filesystem::path& path) {
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (error) return false;
+  { std::ofstream make(path); }
+  return std::filesystem::exists(path, error);
+}
+
+class UnspellableNamesTest : public CopyJobFixture {};
+
+TEST_F(UnspellableNamesTest, AreLeftOutAndNamedWithTheirFolder) {
+  tree.writeFile("src/plain.txt", "p");
+  tree.writeFile("src/sub/ok.txt", "o");
+  if (!makeNamed(tree.native("src/sub") / "back\\slash.txt") || !makeNamed(tree.native("src") / "star*" / "in.txt") ||
+      !makeNamed(tree.native("src") / "what?.txt")) {
+    GTEST_SKIP() << "this system takes no names with \\, * or ?";
+  }
+  settle(tree.path("out"), ".", "*", true);
+
+  EXPECT_EQ(runJob(), 0);
+
+  const JobReport& report = dialog.report;
+  EXPECT_EQ(report.listed, 2u);
+  EXPECT_EQ(filesUnder("out"), (Files{{"plain.txt", "p"}, {"sub.ok.txt", "o"}}));
+  const std::string s = source() + "\\";
+  std::vector<std::string> leftOut = report.leftOut;
+  std::sort(leftOut.begin(), leftOut.end());
+  EXPECT_EQ(leftOut, (Names{s + "star*\\", s + "sub\\back?slash.txt", s + "what?.txt"}));
+  // The files Win32 cannot name stay where they are.
+  EXPECT_TRUE(std::filesystem::exists(tree.native("src/sub") / "back\\slash.txt"));
+  EXPECT_TRUE(std::filesystem::exists(tree.native("src") / "star*" / "in.txt"));
+
+  const std::string box = jobSummary(report);
+  EXPECT_NE(box.find("\n\n3 names could not be spelt through Windows"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n    back?slash.txt in sub"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n    what?.txt in the source folder"), std::string::npos) << box;
+}
+
+// A mask other than "*" walks the folders and searches each: the same names are left out.
+TEST(UnspellableNamesLister, AreLeftOutUnderAnyMask) {
+  TempTree tree;
+  tree.writeFile("a.txt", "a");
+  if (!makeNamed(tree.native("") / "q?" / "b.txt") || !makeNamed(tree.native("") / "c*.txt")) {
+    GTEST_SKIP() << "this system takes no names with * or ?";
+  }
+  FileLister lister;
+  lister.list(tree.path("*.txt"), true);
+  const std::string root = tree.path("");
+  EXPECT_EQ(lister.files, (Names{root + "a.txt"}));
+  std::vector<std::string> leftOut = lister.leftOut;
+  std::sort(leftOut.begin(), leftOut.end());
+  EXPECT_EQ(leftOut, (Names{root + "c*.txt", root + "q?\\"}));
+}
+
+}  // namespace
