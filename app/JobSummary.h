@@ -43,5 +43,5 @@ std::string errorText(DWORD error);
 constexpr std::size_t summaryPathWidth = 100;
 // Items the box shows over all its sections, so that it stays inside a
 // screen's height; each section shows at least summaryItemsPerSection.
-constexpr std::size_t summaryItemsShown = 20;
-constexpr std::size_t summaryItemsPerSection = 4;
+constexpr std::size_t summaryItemsShown = 12;
+constexpr std::size_t summaryItemsPerSection = 2;
