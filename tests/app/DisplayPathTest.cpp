@@ -55,6 +55,7 @@ TEST(DisplayPath, ShortensInTheMiddleAndNeverCutsACharacter) {
     std::string shown;
   };
   const std::string e = "\xE2\x80\xA6";
+  const std::string camera = "\xF0\x9F\x93\xB7";  // four bytes, outside the basic plane
   const std::vector<Case> cases = {
       {"abcdefghij", 10, "abcdefghij"},
       {"abcdefghij", 20, "abcdefghij"},
@@ -64,7 +65,7 @@ TEST(DisplayPath, ShortensInTheMiddleAndNeverCutsACharacter) {
       {"abcdefghij", 0, ""},
       {"日本語の長い名前.txt", 7, "日本語" + e + "txt"},
       {"ŁŁŁŁŁŁŁŁŁŁ", 5, "ŁŁ" + e + "ŁŁ"},
-      {"\xF0\x9F\x93\xB7\xF0\x9F\x93\xB7\xF0\x9F\x93\xB7\xF0\x9F\x93\xB7", 3, "\xF0\x9F\x93\xB7" + e + "\xF0\x9F\x93\xB7"},
+      {camera + camera + camera + camera, 3, camera + e + camera},
   };
   for (const Case& c : cases) {
     const std::string shown = shortenedInTheMiddle(c.text, c.width);

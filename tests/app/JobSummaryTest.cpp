@@ -109,7 +109,8 @@ TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
   }
   const std::string unflushedText = jobSummary(unflushed);
   EXPECT_EQ(unflushedText.substr(0, unflushedText.find('\n')),
-            "70 of 70 files copied" + fromTo() + ", but none of them could be written to disk; 0 source files deleted.");
+            "70 of 70 files copied" + fromTo() +
+                ", but none of them could be written to disk; 0 source files deleted.");
   JobReport someUnflushed = allCopied(3);
   someUnflushed.deleteSources = true;
   someUnflushed.deleted = 2;
