@@ -114,11 +114,14 @@ void CopyJob::noteListing() {
   report.sourceFolder = sourcePrefix;
   report.destinationFolder = destinationPrefix;
   report.deleteSources = deleteSources;
-  report.listed = lister.files.size();
+  report.listed = lister.files.size() + lister.notFiles.size();
   for (const FileLister::Skipped& folder : lister.skipped) {
     report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
   }
   for (const std::string& entry : lister.leftOut) report.leftOut.push_back(sourcePrefix + entry);
+  for (const std::string& entry : lister.notFiles) {
+    report.notCopied.push_back({sourcePrefix + entry, ERROR_SOURCE_NOT_A_FILE});
+  }
   targets.rememberSources(lister.files);
   targets.nameTargetsBy([this](std::size_t index) { return targetOf(lister.files[index]); });
   if (!deleteSources) return;

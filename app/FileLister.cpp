@@ -25,6 +25,8 @@ bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+bool isDevice(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0; }
+
 bool isUnspellable(const char* name) { return std::strpbrk(name, "?*") != nullptr; }
 
 // What a search that found nothing says when the folder itself was fine.
@@ -37,6 +39,7 @@ bool FileLister::list(std::string pattern, bool recursive) {
   files.clear();
   skipped.clear();
   leftOut.clear();
+  notFiles.clear();
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
@@ -99,7 +102,7 @@ void FileLister::collectAll(const std::string& folder) {
     if (isUnspellable(entry.cFileName) && !(isFolder(entry) && isReparsePoint(entry))) {
       leftOut.push_back(folder + entry.cFileName + (isFolder(entry) ? "\\" : ""));
     } else if (!isFolder(entry)) {
-      files.push_back(folder + entry.cFileName);
+      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
     } else if (!isReparsePoint(entry) && !isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
     }
@@ -118,7 +121,7 @@ bool FileLister::collectFiles(const std::string& pattern) {
     if (isUnspellable(entry.cFileName))
       leftOut.push_back(folder + entry.cFileName);
     else
-      files.push_back(folder + entry.cFileName);
+      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;

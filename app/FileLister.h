@@ -44,4 +44,7 @@ class FileLister {
   // spell as "?", and "*" is no name's): never opened nor walked into. A
   // folder's ends with a backslash.
   std::vector<std::string> leftOut;
+  // Entries that are no file a copy can read (FILE_ATTRIBUTE_DEVICE: natively
+  // a FIFO, a socket, a device): listed apart, so that nothing opens them.
+  std::vector<std::string> notFiles;
 };

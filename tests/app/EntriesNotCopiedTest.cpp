@@ -1,4 +1,4 @@
-// Names that Win32 cannot use: a search shows each character it cannot spell
+// Entries the job cannot copy and must not open. Names that Win32 cannot use: a search shows each character it cannot spell
 // as "?" (natively a backslash in a POSIX name), and "*" is in no Windows
 // name. The lister leaves such entries out, never opening them, and the job
 // names each in its account with the folder it is in.
@@ -13,7 +13,9 @@
 
 #include "app/FileLister.h"
 #include "app/JobSummary.h"
+#include "app/NotCopiedReason.h"
 #include "tests/app/CopyJobFixture.h"
+#include "tests/support/PosixOnly.h"
 
 namespace {
 
@@ -29,9 +31,9 @@ bool makeNamed(const std::filesystem::path& path) {
   return std::filesystem::exists(path, error);
 }
 
-class UnspellableNamesTest : public CopyJobFixture {};
+class EntriesNotCopiedTest : public CopyJobFixture {};
 
-TEST_F(UnspellableNamesTest, AreLeftOutAndNamedWithTheirFolder) {
+TEST_F(EntriesNotCopiedTest, AreLeftOutAndNamedWithTheirFolder) {
   tree.writeFile("src/plain.txt", "p");
   tree.writeFile("src/sub/ok.txt", "o");
   if (!makeNamed(tree.native("src/sub") / "back\\slash.txt") || !makeNamed(tree.native("src") / "star*" / "in.txt") ||
@@ -60,7 +62,7 @@ TEST_F(UnspellableNamesTest, AreLeftOutAndNamedWithTheirFolder) {
 }
 
 // A mask other than "*" walks the folders and searches each: the same names are left out.
-TEST(UnspellableNamesLister, AreLeftOutUnderAnyMask) {
+TEST(EntriesNotCopiedLister, AreLeftOutUnderAnyMask) {
   TempTree tree;
   tree.writeFile("a.txt", "a");
   if (!makeNamed(tree.native("") / "q?" / "b.txt") || !makeNamed(tree.native("") / "c*.txt")) {
@@ -73,6 +75,28 @@ TEST(UnspellableNamesLister, AreLeftOutUnderAnyMask) {
   std::vector<std::string> leftOut = lister.leftOut;
   std::sort(leftOut.begin(), leftOut.end());
   EXPECT_EQ(leftOut, (Names{root + "c*.txt", root + "q?\\"}));
+}
+
+// An entry that is no regular file (natively a FIFO) is listed apart, so the
+// job never opens it: it is counted, and named with its reason.
+TEST_F(EntriesNotCopiedTest, WhatIsNoFileIsListedApartAndNeverCopied) {
+  tree.writeFile("src/a.txt", "a");
+  if (!PosixOnly::makeFifo(tree.native("src/pipe").string())) GTEST_SKIP() << "no FIFOs here";
+  FileLister lister;
+  lister.list(tree.path("src") + "\\*", true);
+  EXPECT_EQ(lister.files, (Names{tree.path("src") + "\\a.txt"}));
+  EXPECT_EQ(lister.notFiles, (Names{tree.path("src") + "\\pipe"}));
+  lister.list(tree.path("src") + "\\p*", true);
+  EXPECT_TRUE(lister.files.empty());
+  EXPECT_EQ(lister.notFiles, (Names{tree.path("src") + "\\pipe"}));
+
+  settle(tree.path("out"), ".", "*", true);
+  EXPECT_EQ(runJob(), 0);
+  EXPECT_EQ(dialog.report.listed, 2u);
+  ASSERT_EQ(dialog.report.notCopied.size(), 1u);
+  EXPECT_EQ(dialog.report.notCopied[0].path, source() + "\\pipe");
+  EXPECT_EQ(dialog.report.notCopied[0].error, ERROR_SOURCE_NOT_A_FILE);
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}}));
 }
 
 }  // namespace
