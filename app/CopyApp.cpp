@@ -43,7 +43,7 @@ bool CopyApp::initInstance() {
   if (settingsDialog.runModal() != IDOK) return false;
   if (!resolveDestination(settings)) return false;
   const bool ran = runJobInSource(GetDesktopWindow(), [](const JobReport& report) {
-    const std::string summary = jobSummary(report);
+    const std::string summary = jobMessage(report);
     if (!summary.empty()) MessageBoxA(nullptr, summary.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
   });
   if (!ran) MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);

@@ -1,7 +1,9 @@
 #include "app/CopyJob.h"
 
 #include "app/CopyApp.h"
+#include "app/DisplayPath.h"
 #include "app/FolderChain.h"
+#include "app/NotCopiedReason.h"
 #include "app/ProgressDialog.h"
 #include "app/SameContents.h"
 #include "app/StringTools.h"
@@ -110,12 +112,17 @@ void CopyJob::run() {
 void CopyJob::noteListing() {
   report.mask = mask;
   report.sourceFolder = sourcePrefix;
+  report.destinationFolder = destinationPrefix;
   report.deleteSources = deleteSources;
-  report.listed = lister.files.size();
+  report.listed = lister.files.size() + lister.notFiles.size();
   for (const FileLister::Skipped& folder : lister.skipped) {
     report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
   }
   for (const std::string& link : lister.linksNotFollowed) report.linksNotFollowed.push_back(sourcePrefix + link);
+  for (const std::string& entry : lister.leftOut) report.leftOut.push_back(sourcePrefix + entry);
+  for (const std::string& entry : lister.notFiles) {
+    report.notCopied.push_back({sourcePrefix + entry, ERROR_SOURCE_NOT_A_FILE});
+  }
   targets.rememberSources(lister.files);
   targets.nameTargetsBy([this](std::size_t index) { return targetOf(lister.files[index]); });
   if (!deleteSources) return;
@@ -162,13 +169,14 @@ void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
   if (createSubfolders && !file.outside) prepareFolderOf(file.target);
   const std::string& shown = file.copied.shown;
   dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(file.index + 1), static_cast<int>(count)).c_str());
-  controls.sourcePath.setText(shown.c_str());
-  controls.targetPath.setText(file.candidate.c_str());
+  controls.sourcePath.setText(displayPath(shown).c_str());
+  controls.targetPath.setText(displayPath(file.candidate).c_str());
   if (file.outside) {
     report.notCopied.push_back({shown, ERROR_TARGET_OUTSIDE_DESTINATION});
     if (deleteSources) deletions.notCopied(file.index);
   } else if (file.inPlace) {
     ++report.copied;
+    if (deleteSources) report.kept.push_back({shown, JobReport::KeptBecause::ownTarget, 0});
     if (deleteSources) deletions.inPlace(file.index);
   } else if (file.claimed || write(controls, file)) {
     ++report.copied;
@@ -178,7 +186,7 @@ void CopyJob::copyFile(Controls& controls, Planned& file, std::size_t count) {
       deletions.copied(file.index, std::move(file.copied));
     }
   } else {
-    report.notCopied.push_back({shown, GetLastError()});
+    report.notCopied.push_back({shown, whyNotCopied(shown, file.candidate, GetLastError())});
     if (deleteSources) deletions.notCopied(file.index);
   }
 }
@@ -243,7 +251,7 @@ bool CopyJob::copyTo(Controls& controls, Planned& file) {
       return true;
     }
     file.candidate = nextNumbered(file);
-    controls.targetPath.setText(file.candidate.c_str());
+    controls.targetPath.setText(displayPath(file.candidate).c_str());
     if (file.claimed) return true;
   }
   return placeNumbered(controls, file, copy);
@@ -257,7 +265,7 @@ bool CopyJob::placeNumbered(Controls& controls, Planned& file, PlacedCopy& copy)
   while (!copy.place(file.candidate, false)) {
     if (!meansExists(GetLastError())) return false;
     file.candidate = nextNumbered(file);
-    controls.targetPath.setText(file.candidate.c_str());
+    controls.targetPath.setText(displayPath(file.candidate).c_str());
     if (file.claimed) return true;
   }
   targets.remember(file.index, file.candidate, false);

@@ -1,5 +1,7 @@
 #include "app/FileLister.h"
 
+#include <cstring>
+
 #include "app/FolderLink.h"
 #include "app/LongNameMask.h"
 
@@ -26,6 +28,16 @@ bool isDotEntry(const char* name) {
   return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+bool isDevice(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & FILE_ATTRIBUTE_DEVICE) != 0; }
+
+// A search shows a character it cannot spell as "?", and "*" is no Windows
+// name's; where names may hold them (POSIX), a name that the file system
+// answers to is a name like any other, and only one it does not is left out.
+bool isUnspellable(const std::string& folder, const char* name) {
+  return std::strpbrk(name, "?*") != nullptr &&
+         GetFileAttributesA((folder + name).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
 // What a search that found nothing says when the folder itself was fine.
 bool meansNothingMatched(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
@@ -36,6 +48,8 @@ bool FileLister::list(std::string pattern, bool recursive) {
   files.clear();
   skipped.clear();
   linksNotFollowed.clear();
+  leftOut.clear();
+  notFiles.clear();
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
@@ -73,6 +87,10 @@ bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
       linksNotFollowed.push_back(folder + entry.cFileName);
       continue;
     }
+    if (isUnspellable(folder, entry.cFileName)) {
+      leftOut.push_back(folder + entry.cFileName + "\\");
+      continue;
+    }
     // One that cannot be searched is noted there; its siblings still are.
     collectFolders(folder + entry.cFileName + "\\", true);
   } while (FindNextFileA(search, &entry) != 0);
@@ -95,10 +113,12 @@ void FileLister::collectAll(const std::string& folder) {
   }
   std::vector<std::string> below;
   do {
-    if (!isFolder(entry)) {
-      files.push_back(folder + entry.cFileName);
-    } else if (isLink(entry)) {
+    if (isLink(entry)) {
       linksNotFollowed.push_back(folder + entry.cFileName);
+    } else if (isUnspellable(folder, entry.cFileName)) {
+      leftOut.push_back(folder + entry.cFileName + (isFolder(entry) ? "\\" : ""));
+    } else if (!isFolder(entry)) {
+      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
     } else if (!isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
     }
@@ -114,7 +134,11 @@ bool FileLister::collectFiles(const std::string& pattern) {
   HANDLE search = FindFirstFileA(pattern.c_str(), &entry);
   if (search == INVALID_HANDLE_VALUE) return false;
   do {
-    if (!isFolder(entry) && longNameMatches(mask, entry.cFileName)) files.push_back(folder + entry.cFileName);
+    if (isFolder(entry) || !longNameMatches(mask, entry.cFileName)) continue;
+    if (isUnspellable(folder, entry.cFileName))
+      leftOut.push_back(folder + entry.cFileName);
+    else
+      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;

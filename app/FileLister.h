@@ -47,4 +47,11 @@ class FileLister {
   std::vector<Skipped> skipped;
   // Folder links met by a recursive walk, in walk order, without a final backslash.
   std::vector<std::string> linksNotFollowed;
+  // Entries whose names no call can use (a search shows a character it cannot
+  // spell as "?", and "*" is no name's): never opened nor walked into. A
+  // folder's ends with a backslash.
+  std::vector<std::string> leftOut;
+  // Entries that are no file a copy can read (FILE_ATTRIBUTE_DEVICE: natively
+  // a FIFO, a socket, a device): listed apart, so that nothing opens them.
+  std::vector<std::string> notFiles;
 };

@@ -1,7 +1,7 @@
 // What became of each file of one copy job, for the account the user gets
 // when the job did not do everything that was asked. Paths are the ones the
 // progress dialog showed: the source folder as the settings hold it, then the
-// file's path below it.
+// file's path below it; a target is the destination folder, then its name.
 #pragma once
 
 #include <cstddef>
@@ -31,6 +31,9 @@ struct JobReport {
     // A link that the system shows as the file it points to: deleting it would
     // delete that file (Wine shows POSIX symbolic links so).
     linkToFile,
+    // It already was its own target (the destination is the source folder
+    // again): deleting it would lose the file.
+    ownTarget,
   };
 
   struct Kept {
@@ -45,7 +48,8 @@ struct JobReport {
   };
 
   std::string mask;
-  std::string sourceFolder;
+  std::string sourceFolder;       // ends with a separator
+  std::string destinationFolder;  // ends with a separator
   bool deleteSources = false;
   bool cancelled = false;
   std::size_t listed = 0;
@@ -58,4 +62,7 @@ struct JobReport {
   std::vector<Problem> skippedFolders;
   // Folder links (symbolic links, junctions, mount points) the walk did not enter.
   std::vector<std::string> linksNotFollowed;
+  // Entries whose names Win32 cannot spell (a "?" or "*" stands in them), so
+  // that nothing could reach them; a folder's ends with a backslash.
+  std::vector<std::string> leftOut;
 };

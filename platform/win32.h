@@ -33,3 +33,14 @@ constexpr bool copyFilePlacesWholeFiles = false;
 #else
 constexpr bool copyFilePlacesWholeFiles = true;
 #endif
+
+// How the platform's own tools write a path and end a line: what a user can
+// paste into its shell and read in its text editor. Windows' are "\" and
+// CR LF; POSIX's "/" and LF (a CR there shows as ^M in less, grep and diff).
+#ifdef _WIN32
+constexpr char platformPathSeparator = '\\';
+constexpr const char* platformLineEnd = "\r\n";
+#else
+constexpr char platformPathSeparator = '/';
+constexpr const char* platformLineEnd = "\n";
+#endif

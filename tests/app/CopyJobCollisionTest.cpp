@@ -9,6 +9,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "app/DisplayPath.h"
 #include "app/TargetNames.h"
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
@@ -24,7 +25,7 @@ class CopyJobCollisionTest : public CopyJobFixture {
   void expectEachShownTargetHoldsItsSource(const Files& written) {
     const std::string shownSource = source() + "\\";
     for (const auto& [from, to] : shownPairs()) {
-      std::string relative = from.substr(shownSource.size());
+      std::string relative = from.substr(displayPath(shownSource).size());
       for (char& c : relative) {
         if (c == '\\') c = '/';
       }
@@ -46,7 +47,8 @@ class CopyJobCollisionTest : public CopyJobFixture {
     return targets;
   }
 
-  std::string out(const std::string& name) const { return tree.path("out") + "\\" + name; }
+  // As the progress dialog shows it.
+  std::string out(const std::string& name) const { return displayPath(tree.path("out") + "\\" + name); }
 
   const Files sources{{"a/b.c.txt", "one"}, {"a.b/c.txt", "two"}};
   void writeSources() {

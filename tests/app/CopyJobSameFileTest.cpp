@@ -3,6 +3,9 @@
 // and its source stays, so "Delete source files" can lose no byte.
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
 
@@ -30,6 +33,14 @@ TEST_P(CopyJobSameFileTest, NeverDeletesASourceThatIsItsOwnTarget) {
   EXPECT_EQ(filesUnder("src"), files);
   EXPECT_EQ(dialog.textsOf(0).size(), 4u);
   EXPECT_EQ(dialog.barMessages().back(), "pos 3");
+  // The box names every source that stayed, and why.
+  std::set<std::string> kept;
+  for (const JobReport::Kept& source : dialog.report.kept) {
+    EXPECT_EQ(source.why, JobReport::KeptBecause::ownTarget) << source.path;
+    kept.insert(source.path);
+  }
+  EXPECT_EQ(kept, (std::set<std::string>{source() + "\\a.txt", source() + "\\x\\b.txt", source() + "\\x\\y\\c.txt"}));
+  EXPECT_EQ(dialog.report.deleted, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Destinations, CopyJobSameFileTest,

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/DisplayPath.h"
 #include "app/JobSummary.h"
 #include "app/TargetPathCheck.h"
 #include "tests/app/CopyJobFixture.h"
@@ -55,15 +56,16 @@ TEST_F(CopyJobTargetGuardTest, ASeparatorLeadingUpWritesNothingAboveTheDestinati
   // Each file is shown with the target it was meant for, and moves the bar.
   const auto shownList = shownPairs();
   EXPECT_EQ(Pairs(shownList.begin(), shownList.end()),
-            (Pairs{{s + "x.txt", o + "x.txt"},
-                   {s + "a\\x.txt", o + "a\\..\\..\\x.txt"},
-                   {s + "a\\b\\x.txt", o + "a\\..\\..\\b\\..\\..\\x.txt"}}));
+            (Pairs{{displayPath(s + "x.txt"), displayPath(o + "x.txt")},
+                   {displayPath(s + "a\\x.txt"), displayPath(o + "a\\..\\..\\x.txt")},
+                   {displayPath(s + "a\\b\\x.txt"), displayPath(o + "a\\..\\..\\b\\..\\..\\x.txt")}}));
   EXPECT_EQ(dialog.barMessages(), (Names{"range 0-3", "pos 0", "pos 0", "pos 1", "pos 2", "pos 3"}));
 
   const std::string box = jobSummary(report);
-  EXPECT_EQ(box.find("1 of 3 files copied, 1 source files deleted.\n\n2 files could not be copied:"), 0u) << box;
-  EXPECT_NE(box.find("\n    " + s + "a\\x.txt: " + reason), std::string::npos) << box;
-  EXPECT_NE(box.find("\n    " + s + "a\\b\\x.txt: " + reason), std::string::npos) << box;
+  EXPECT_EQ(box.find("1 of 3 files copied from "), 0u) << box;
+  EXPECT_NE(box.find("; 1 source file deleted.\n\n2 files could not be copied:"), std::string::npos) << box;
+  EXPECT_NE(box.find("\n    " + displayPath("a\\x.txt") + ": " + reason), std::string::npos) << box;
+  EXPECT_NE(box.find("\n    " + displayPath("a\\b\\x.txt") + ": " + reason), std::string::npos) << box;
 }
 
 struct GuardCase {

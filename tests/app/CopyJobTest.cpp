@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "app/DisplayPath.h"
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
 #include "tests/support/FileLink.h"
@@ -289,9 +290,10 @@ TEST_P(CopyJobProgressTest, ShowsEveryFileInOrder) {
   EXPECT_EQ(describe(dialog.events),
             (Texts{"0 Kelvane", "1031 Listing files ...", "1035 ", "1036 ",
                    "1031 Copying:", "1035 From:", "1036 To:", "1029 range 0-3", "1029 pos 0",
-                   "0 Kelvane (1/3)", "1033 " + s + "a.txt", "1034 " + o + "a.txt", "1029 pos 0",
-                   "0 Kelvane (2/3)", "1033 " + s + "x\\b.txt", "1034 " + o + "x.b.txt", "1029 pos 1",
-                   "0 Kelvane (3/3)", "1033 " + s + "x\\y\\c.txt", "1034 " + o + "x.y.c.txt", "1029 pos 2",
+                   "0 Kelvane (1/3)", "1033 " + displayPath(s + "a.txt"), "1034 " + displayPath(o + "a.txt"),
+                   "1029 pos 0", "0 Kelvane (2/3)", "1033 " + displayPath(s + "x\\b.txt"),
+                   "1034 " + displayPath(o + "x.b.txt"), "1029 pos 1", "0 Kelvane (3/3)",
+                   "1033 " + displayPath(s + "x\\y\\c.txt"), "1034 " + displayPath(o + "x.y.c.txt"), "1029 pos 2",
                    "1029 pos 3"}));
 }
 
@@ -304,7 +306,7 @@ TEST_F(CopyJobTest, ARelativeDestinationLiesInTheSourceFolder) {
   runJob();
 
   EXPECT_EQ(filesUnder("src/out"), (Files{{"x.a.txt", "a"}}));
-  EXPECT_EQ(dialog.textsOf(IDC_TARGET_PATH), (Texts{"out\\x.a.txt"}));
+  EXPECT_EQ(dialog.textsOf(IDC_TARGET_PATH), (Texts{displayPath("out\\x.a.txt")}));
 }
 
 // What an earlier job left in the destination is copied again under the

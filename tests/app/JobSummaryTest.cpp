@@ -4,11 +4,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/CopyApp.h"
+#include "app/DisplayPath.h"
+#include "app/NotCopiedReason.h"
+#include "app/TargetPathCheck.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
@@ -24,10 +28,18 @@ JobReport allCopied(std::size_t files) {
   JobReport report;
   report.mask = "*";
   report.sourceFolder = "C:\\src\\";
+  report.destinationFolder = "D:\\out\\";
   report.listed = files;
   report.copied = files;
   return report;
 }
+
+// The headline names both folders once, in the platform's separator.
+std::string fromTo(const char* source = "C:\\src", const char* destination = "D:\\out") {
+  return " from " + displayPath(source) + " to " + displayPath(destination);
+}
+
+std::string line(const std::string& path, const std::string& rest) { return "\n    " + displayPath(path) + rest; }
 
 TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
   struct Case {
@@ -44,12 +56,13 @@ TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
 
   JobReport nothing = allCopied(0);
   nothing.mask = "*.jpg";
-  cases.push_back({"nothing matched", nothing, "No file matching *.jpg was found in C:\\src\\ or its sub-folders."});
+  cases.push_back({"nothing matched", nothing,
+                   "No file matching *.jpg was found in " + displayPath("C:\\src") + " or its sub-folders."});
 
   JobReport cancelled = allCopied(18);
   cancelled.copied = 3;
   cancelled.cancelled = true;
-  cases.push_back({"cancelled", cancelled, "The job was cancelled after 3 of 18 files were copied."});
+  cases.push_back({"cancelled", cancelled, "The job was cancelled after 3 of 18 files were copied" + fromTo() + "."});
 
   JobReport failed = allCopied(18);
   failed.copied = 14;
@@ -58,51 +71,191 @@ TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
   failed.notCopied = {{"C:\\src\\a.txt", ERROR_ACCESS_DENIED}, {"C:\\src\\b\\c.txt", ERROR_DISK_FULL}};
   failed.kept = {{"C:\\src\\d.txt", JobReport::KeptBecause::changedDuringJob, 0}};
   cases.push_back({"failures and a kept source", failed,
-                   "14 of 18 files copied, 13 source files deleted.\n\n"
-                   "2 files could not be copied:\n"
-                   "    C:\\src\\a.txt: " + errorText(ERROR_ACCESS_DENIED) + "\n"
-                   "    C:\\src\\b\\c.txt: " + errorText(ERROR_DISK_FULL) + "\n\n"
-                   "1 source file was copied but not deleted:\n"
-                   "    C:\\src\\d.txt: it changed while the job ran"});
+                   "14 of 18 files copied" + fromTo() + "; 13 source files deleted.\n\n"
+                   "2 files could not be copied:" +
+                       line("a.txt", ": " + errorText(ERROR_ACCESS_DENIED)) +
+                       line("b\\c.txt", ": " + errorText(ERROR_DISK_FULL)) +
+                       "\n\n"
+                       "1 source file was copied but not deleted:" +
+                       line("d.txt", ": it changed while the job ran")});
+
+  JobReport oneDeleted = allCopied(2);
+  oneDeleted.deleteSources = true;
+  oneDeleted.deleted = 1;
+  oneDeleted.kept = {{"C:\\src\\x\\a.txt", JobReport::KeptBecause::ownTarget, 0}};
+  cases.push_back({"one deleted, one its own target", oneDeleted,
+                   "2 of 2 files copied" + fromTo() + "; 1 source file deleted.\n\n"
+                   "1 source file was copied but not deleted:" +
+                       line("x\\a.txt",
+                            ": it already is its own target, because the destination is the source folder again")});
 
   JobReport skipped = allCopied(1);
   skipped.skippedFolders = {{"C:\\src\\private\\", ERROR_ACCESS_DENIED}};
   skipped.renamed = {{"C:\\src\\a\\b.txt", "D:\\out\\a.b (2).txt"}};
   cases.push_back({"a skipped folder and a clash", skipped,
-                   "1 of 1 file copied.\n\n"
-                   "1 file got a numbered name, because another file had its name:\n"
-                   "    C:\\src\\a\\b.txt as D:\\out\\a.b (2).txt\n\n"
-                   "1 folder could not be searched, so nothing in it was copied:\n"
-                   "    C:\\src\\private\\: " + errorText(ERROR_ACCESS_DENIED)});
+                   "1 of 1 file copied" + fromTo() + ".\n\n"
+                   "1 file got a numbered name, because another file had its name:" +
+                       line("a\\b.txt", " as a.b (2).txt") +
+                       "\n\n"
+                       "1 folder could not be searched, so nothing in it was copied:" +
+                       line("private\\", ": " + errorText(ERROR_ACCESS_DENIED))});
 
   // Links left alone are the only remark, and still worth the box.
   JobReport oneLink = allCopied(4);
-  oneLink.linksNotFollowed = {"C:\\src\\backup"};
-  cases.push_back({"a folder link", oneLink,
-                   "4 of 4 files copied.\n\n"
-                   "1 folder link was not followed, so nothing in it was copied:\n"
-                   "    C:\\src\\backup"});
-  JobReport links = allCopied(0);
-  links.mask = "*.txt";
-  links.linksNotFollowed = {"C:\\src\\a\\up", "C:\\src\\mnt"};
-  links.skippedFolders = {{"C:\\src\\private\\", ERROR_ACCESS_DENIED}};
-  cases.push_back({"folder links after a skipped folder", links,
-                   "No file matching *.txt was found in C:\\src\\ or its sub-folders.\n\n"
-                   "1 folder could not be searched, so nothing in it was copied:\n"
-                   "    C:\\src\\private\\: " + errorText(ERROR_ACCESS_DENIED) + "\n\n"
-                   "2 folder links were not followed, so nothing in them was copied:\n"
-                   "    C:\\src\\a\\up\n"
-                   "    C:\\src\\mnt"});
+  oneLink.linksNotFollowed = {"C:\\src\\backup", "C:\\src\\a\\up"};
+  cases.push_back({"folder links", oneLink,
+                   "4 of 4 files copied" + fromTo() + ".\n\n"
+                   "2 folder links were not followed, so nothing in them was copied:" + line("backup", "") +
+                       line("a\\up", "")});
 
-  JobReport many = allCopied(25);
-  many.copied = 13;
-  for (int i = 0; i < 12; ++i) many.notCopied.push_back({"f" + std::to_string(i), ERROR_FILE_NOT_FOUND});
-  std::string manyText = "13 of 25 files copied.\n\n12 files could not be copied:";
-  for (int i = 0; i < 10; ++i) manyText += "\n    f" + std::to_string(i) + ": " + errorText(ERROR_FILE_NOT_FOUND);
-  manyText += "\n    and 2 more";
-  cases.push_back({"more than ten", many, manyText});
+  // Copies under their names that never reached the disk are no copies a user can count on.
+  JobReport unflushed = allCopied(70);
+  unflushed.deleteSources = true;
+  for (int i = 0; i < 70; ++i) {
+    unflushed.kept.push_back(
+        {"C:\\src\\f" + std::to_string(i), JobReport::KeptBecause::copyNotFlushed, ERROR_DISK_FULL});
+  }
+  const std::string unflushedText = jobSummary(unflushed);
+  EXPECT_EQ(unflushedText.substr(0, unflushedText.find('\n')),
+            "70 of 70 files copied" + fromTo() +
+                ", but none of them could be written to disk; 0 source files deleted.");
+  JobReport someUnflushed = allCopied(3);
+  someUnflushed.deleteSources = true;
+  someUnflushed.deleted = 2;
+  someUnflushed.kept = {{"C:\\src\\a", JobReport::KeptBecause::copyNotFlushed, ERROR_DISK_FULL}};
+  cases.push_back({"one copy not on disk", someUnflushed,
+                   "3 of 3 files copied" + fromTo() + ", but 1 of them could not be written to disk; "
+                   "2 source files deleted.\n\n1 source file was copied but not deleted:" +
+                       line("a", ": its copy could not be written to disk: " + errorText(ERROR_DISK_FULL))});
+
+  JobReport leftOut = allCopied(1);
+  leftOut.leftOut = {"C:\\src\\a?b.txt", "C:\\src\\photos\\2023\\x?y\\"};
+  cases.push_back({"names Windows cannot spell", leftOut,
+                   "1 of 1 file copied" + fromTo() + ".\n\n"
+                   "2 names could not be spelt through Windows, so what they name was left out "
+                   "(each ? stands for a character it cannot spell):"
+                   "\n    a?b.txt in the source folder" +
+                       line("x?y\\", " in " + displayPath("photos\\2023"))});
+
+  JobReport many = allCopied(40);
+  many.copied = 15;
+  for (int i = 0; i < 25; ++i) many.notCopied.push_back({"C:\\src\\f" + std::to_string(i), ERROR_FILE_NOT_FOUND});
+  std::string manyText = "15 of 40 files copied" + fromTo() + ".\n\n25 files could not be copied:";
+  for (std::size_t i = 0; i < summaryItemsShown; ++i) {
+    manyText += "\n    f" + std::to_string(i) + ": " + errorText(ERROR_FILE_NOT_FOUND);
+  }
+  manyText += "\n    and " + std::to_string(25 - summaryItemsShown) + " more";
+  cases.push_back({"more than one section shows", many, manyText});
 
   for (const Case& c : cases) EXPECT_EQ(jobSummary(c.report), c.text) << c.name;
+}
+
+// Every section at once shares the box's lines, each keeping a few.
+TEST(JobSummaryText, SectionsShareTheBoxsHeight) {
+  JobReport report = allCopied(100);
+  report.deleteSources = true;
+  for (int i = 0; i < 30; ++i) {
+    const std::string path = "C:\\src\\f" + std::to_string(i);
+    report.notCopied.push_back({path, ERROR_ACCESS_DENIED});
+    report.renamed.push_back({path, "D:\\out\\f (2)"});
+    report.kept.push_back({path, JobReport::KeptBecause::changedDuringJob, 0});
+    report.skippedFolders.push_back({path + "\\", ERROR_ACCESS_DENIED});
+    report.leftOut.push_back(path + "?");
+  }
+  const std::string text = jobSummary(report);
+  std::size_t items = 0;
+  std::size_t more = 0;
+  for (std::size_t at = text.find("\n    "); at != std::string::npos; at = text.find("\n    ", at + 1)) {
+    if (text.compare(at + 5, 4, "and ") == 0)
+      ++more;
+    else
+      ++items;
+  }
+  EXPECT_EQ(more, 5u) << text;
+  EXPECT_LE(items, std::max(summaryItemsShown, 5 * summaryItemsPerSection)) << text;
+  EXPECT_GE(items, 5 * summaryItemsPerSection) << text;
+  EXPECT_TRUE(jobSummaryLeavesItemsOut(report));
+}
+
+// A path wider than the line keeps its beginning and its file's name; the
+// folders the headline names are shortened alike.
+TEST(JobSummaryText, ALongPathIsShortenedInTheMiddle) {
+  JobReport report = allCopied(2);
+  report.copied = 1;
+  const std::string deep = std::string(90, 'd') + "\\" + std::string(90, 'e') + "\\IMG_0001.JPG";
+  report.notCopied = {{"C:\\src\\" + deep, ERROR_ACCESS_DENIED}};
+  report.sourceFolder = "C:\\" + std::string(150, 's') + "\\";
+  report.notCopied[0].path = report.sourceFolder + deep;
+  const std::string text = jobSummary(report);
+  const std::string shown = shortenedInTheMiddle(displayPath(deep), summaryPathWidth);
+  EXPECT_EQ(characterCount(shown), summaryPathWidth);
+  EXPECT_NE(shown.find("\xE2\x80\xA6"), std::string::npos);
+  EXPECT_EQ(shown.substr(shown.size() - 12), "IMG_0001.JPG");
+  EXPECT_NE(text.find("\n    " + shown + ": "), std::string::npos) << text;
+  EXPECT_NE(text.find(" from " + shortenedInTheMiddle(displayPath("C:\\" + std::string(150, 's')), summaryPathWidth) +
+                      " to "),
+            std::string::npos)
+      << text;
+  for (std::size_t start = 0; start < text.size();) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string one = text.substr(start, end - start);
+    // No run without a space (where a box cannot wrap) is wider than a path.
+    std::size_t run = 0;
+    std::size_t widest = 0;
+    for (std::size_t i = 0; i < one.size(); ++i) {
+      if (one[i] == ' ')
+        run = 0;
+      else if ((static_cast<unsigned char>(one[i]) & 0xC0) != 0x80)
+        widest = std::max(widest, ++run);
+    }
+    EXPECT_LE(widest, summaryPathWidth + 1) << one;
+    start = end + 1;
+  }
+}
+
+// The report file holds every item with its whole path; the box names it.
+TEST(JobSummaryText, TheWholeReportHoldsEveryItemAndTheBoxNamesItsFile) {
+  JobReport report = allCopied(40);
+  report.copied = 10;
+  const std::string longName = std::string(140, 'n') + ".txt";
+  for (int i = 0; i < 30; ++i) {
+    report.notCopied.push_back({"C:\\src\\sub\\" + std::to_string(i) + longName, ERROR_ACCESS_DENIED});
+  }
+  const std::string whole = wholeJobReport(report);
+  EXPECT_EQ(whole.substr(0, whole.find('\n')), "10 of 40 files copied" + fromTo() + ".");
+  for (const JobReport::Problem& problem : report.notCopied) {
+    EXPECT_NE(whole.find("\n    " + displayPath(problem.path) + ": " + errorText(ERROR_ACCESS_DENIED) + "\n"),
+              std::string::npos)
+        << problem.path;
+  }
+  EXPECT_EQ(whole.find(" more"), std::string::npos);
+
+  ReportFile file;
+  file.path = "C:\\Temp\\kelvane-report-2026-12-18-214500.txt";
+  const std::string box = jobSummary(report, file);
+  EXPECT_EQ(box, jobSummary(report) + "\n\nThe whole report is in " + displayPath(file.path) + ".");
+  ReportFile failed;
+  failed.error = ERROR_DISK_FULL;
+  EXPECT_EQ(jobSummary(report, failed), jobSummary(report) +
+                                            "\n\nThe whole report could not be written to the temporary folder: " +
+                                            errorText(ERROR_DISK_FULL) + ".");
+  // A box that shows everything names no file.
+  EXPECT_EQ(jobSummary(allCopied(0), file), jobSummary(allCopied(0)));
+}
+
+// The application's own reasons, each saying what stands in the way.
+TEST(JobSummaryText, TheApplicationsReasonsSayWhatIsInTheWay) {
+  const std::vector<std::pair<DWORD, const char*>> reasons = {
+      {ERROR_TARGET_OUTSIDE_DESTINATION, "its target would lie outside the destination folder"},
+      {ERROR_SOURCE_NOT_A_FILE, "it is no regular file"},
+      {ERROR_FOLDER_IN_THE_WAY, "a folder with that name is in the way in the destination"},
+      {ERROR_READ_ONLY_TARGET, "a read-only file with that name is in the destination"},
+      {ERROR_TARGET_NAME_TOO_LONG, "its name in the destination is too long for the file system"},
+  };
+  for (const auto& [code, words] : reasons) {
+    EXPECT_EQ(errorText(code).find(words), 0u) << errorText(code);
+    EXPECT_EQ(errorText(code).find_first_of("\r\n"), std::string::npos);
+  }
 }
 
 TEST(JobSummaryText, ReasonsAreTheSystemsWordsOnOneLine) {
@@ -156,6 +309,15 @@ class JobSummaryRun : public ::testing::Test {
     return shown;
   }
 
+  // " from src to out" as the headline names them; the program names the
+  // destination in full before it switches folders.
+  std::string folders() const {
+    char full[MAX_PATH];
+    const DWORD length = GetFullPathNameA(tree.path("out").c_str(), MAX_PATH, full, nullptr);
+    EXPECT_GT(length, 0u);
+    return " from " + displayPath(tree.path("src")) + " to " + displayPath(std::string(full, length));
+  }
+
   ProgramState program;
   TempTree tree;
   std::string expected;
@@ -173,53 +335,50 @@ TEST_F(JobSummaryRun, AJobThatDidEverythingShowsNoBox) {
 
 TEST_F(JobSummaryRun, NothingMatchedSaysWhichMaskInWhichFolder) {
   tree.writeFile("src/a.txt", "a");
-  expected = "No file matching *.jpg was found in " + tree.path("src") + "\\ or its sub-folders.";
+  expected = "No file matching *.jpg was found in " + displayPath(tree.path("src")) + " or its sub-folders.";
   EXPECT_EQ(run("*.jpg"), expected);
 }
 
+// The folder in the way is named as the cause, not as "access denied".
 TEST_F(JobSummaryRun, ANumberedNameAndAFailedCopyAreNamed) {
   tree.writeFile("src/a.b.txt", "top");
   tree.writeFile("src/a/b.txt", "nested");
   tree.writeFile("src/c.txt", "c");
   tree.makeFolder("out/c.txt");
-  const std::string src = tree.path("src") + "\\";
-  // The program names the destination in full before it switches folders.
-  char full[MAX_PATH];
-  const DWORD length = GetFullPathNameA(tree.path("out").c_str(), MAX_PATH, full, nullptr);
-  ASSERT_GT(length, 0u);
-  const std::string out = std::string(full, length) + "\\";
-  expected = "2 of 3 files copied.\n\n"
+  expected = "2 of 3 files copied" + folders() + ".\n\n"
              "1 file could not be copied:\n"
-             "    " + src + "c.txt: " + errorText(ERROR_ACCESS_DENIED) + "\n\n"
+             "    c.txt: " + errorText(ERROR_FOLDER_IN_THE_WAY) + "\n\n"
              "1 file got a numbered name, because another file had its name:\n"
-             "    " + src + "a\\b.txt as " + out + "a.b (2).txt";
+             "    " + displayPath("a\\b.txt") + " as a.b (2).txt";
   EXPECT_EQ(run("*"), expected);
 }
 
-// A flattened name longer than a file system takes, and (natively) a source
-// that is no regular file: each is named with the system's reason.
+// A flattened name longer than a file system takes, a read-only file in the
+// way, and (natively) a source that is no regular file: each is named with
+// what stands in the way, on both builds.
 TEST_F(JobSummaryRun, ACopyTheFileSystemRefusesIsNamedWithItsReason) {
   const std::string deep(120, 'd');
   const std::string name(150, 'n');
   tree.writeFile("src/ok.txt", "fine");
   tree.writeFile("src/" + deep + "/" + name + ".txt", "its flattened name is too long");
-  std::vector<std::string> refused = {tree.path("src") + "\\" + deep + "\\" + name + ".txt"};
-  if (PosixOnly::makeFifo(tree.native("src/pipe").string())) refused.push_back(tree.path("src") + "\\pipe");
-  const std::string box = "1 of " + std::to_string(refused.size() + 1) + " files copied.\n\n" +
-                          std::to_string(refused.size()) + " file" + (refused.size() == 1 ? "" : "s") +
-                          " could not be copied:";
-  // The reasons are the platform's own words, whichever error each gave.
+  tree.writeFile("src/locked.txt", "new");
+  tree.writeFile("out/locked.txt", "old");
+  tree.setReadOnly("out/locked.txt", true);
+  std::vector<std::pair<std::string, DWORD>> refused = {
+      {shortenedInTheMiddle(displayPath(deep + "\\" + name + ".txt"), summaryPathWidth), ERROR_TARGET_NAME_TOO_LONG},
+      {"locked.txt", ERROR_READ_ONLY_TARGET}};
+  if (PosixOnly::makeFifo(tree.native("src/pipe").string())) refused.push_back({"pipe", ERROR_SOURCE_NOT_A_FILE});
+  const std::string box = "1 of " + std::to_string(refused.size() + 1) + " files copied" + folders() + ".\n\n" +
+                          std::to_string(refused.size()) + " files could not be copied:";
   std::string shown;
   runProgram("*", [&](DialogDriver& d) { shown = readBox(d); });
-  EXPECT_EQ(shown.substr(0, box.size()), box);
-  for (const std::string& path : refused) {
-    const std::size_t at = shown.find("\n    " + path + ": ");
-    ASSERT_NE(at, std::string::npos) << path << " is not named in:\n" << shown;
-    const std::size_t reason = at + 7 + path.size();
-    EXPECT_GT(shown.find('\n', reason) == std::string::npos ? shown.size() - reason : shown.find('\n', reason) - reason,
-              3u) << "no reason for " << path;
+  tree.setReadOnly("out/locked.txt", false);
+  EXPECT_EQ(shown.substr(0, box.size()), box) << shown;
+  for (const auto& [path, reason] : refused) {
+    EXPECT_NE(shown.find("\n    " + path + ": " + errorText(reason)), std::string::npos) << path << " in:\n" << shown;
   }
   EXPECT_EQ(tree.readFile("out/ok.txt"), "fine");
+  EXPECT_EQ(tree.readFile("out/locked.txt"), "old");
 }
 
 // Cancel while the job copies: the box says how far it came, and that many
@@ -238,7 +397,7 @@ TEST_F(JobSummaryRun, ACancelledJobSaysHowManyFilesWereCopied) {
   for (const auto& entry : std::filesystem::directory_iterator(tree.native("out"))) copied += entry.is_regular_file();
   EXPECT_LT(copied, static_cast<std::size_t>(files));
   EXPECT_EQ(shown, "The job was cancelled after " + std::to_string(copied) + " of " + std::to_string(files) +
-                       " files were copied.");
+                       " files were copied" + folders() + ".");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app/JobSummary.h"
+#include "app/NotCopiedReason.h"
 #include "app/PlacedCopy.h"
 #include "tests/app/CopyJobFixture.h"
 
@@ -110,7 +111,7 @@ TEST_F(StaleTemporariesTest, SourcesInsideTheDestinationThatLookLikeLeftoversAre
 }
 
 // A read-only file in the destination keeps its bytes; the file is counted
-// as not copied, its source stays, and the account names it.
+// as not copied, its source stays, and the account names it for what it is.
 TEST_F(StaleTemporariesTest, AReadOnlyTargetIsNotReplaced) {
   tree.writeFile("src/a.txt", "new");
   tree.writeFile("src/b.txt", "b");
@@ -127,9 +128,10 @@ TEST_F(StaleTemporariesTest, AReadOnlyTargetIsNotReplaced) {
   EXPECT_EQ(dialog.report.copied, 1u);
   ASSERT_EQ(dialog.report.notCopied.size(), 1u);
   EXPECT_EQ(dialog.report.notCopied[0].path, source() + "\\a.txt");
-  EXPECT_EQ(dialog.report.notCopied[0].error, static_cast<DWORD>(ERROR_ACCESS_DENIED));
+  EXPECT_EQ(dialog.report.notCopied[0].error, ERROR_READ_ONLY_TARGET);
   const std::string summary = jobSummary(dialog.report);
-  EXPECT_NE(summary.find(source() + "\\a.txt: " + errorText(ERROR_ACCESS_DENIED)), std::string::npos) << summary;
+  EXPECT_NE(summary.find("\n    a.txt: a read-only file with that name is in the destination"), std::string::npos)
+      << summary;
   EXPECT_EQ(tree.listFolder("out"), (Names{"a.txt", "b.txt"}));
 }
 

@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/DisplayPath.h"
 #include "app/MainDialog.h"
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
@@ -86,14 +87,14 @@ TEST_P(UnicodeNamesTest, AreTypedListedShownAndCopiedUnderTheirOwnNames) {
     std::string shownFrom = from, shownTo = to;
     std::replace(shownFrom.begin(), shownFrom.end(), '/', '\\');
     std::replace(shownTo.begin(), shownTo.end(), '/', '\\');
-    expectedPairs.emplace_back(source + "\\" + shownFrom, destination + "\\" + shownTo);
+    expectedPairs.emplace_back(displayPath(source + "\\" + shownFrom), displayPath(destination + "\\" + shownTo));
   }
   EXPECT_EQ(filesUnder("コピー"), expectedFiles);
   EXPECT_EQ(filesUnder("写真"), contents);
 
   Pairs shown = shownPairs();
   ASSERT_EQ(shown.size(), 3u);
-  EXPECT_EQ(shown.front().first, source + "\\東京.txt");
+  EXPECT_EQ(shown.front().first, displayPath(source + "\\東京.txt"));
   std::sort(shown.begin(), shown.end());
   std::sort(expectedPairs.begin(), expectedPairs.end());
   EXPECT_EQ(shown, expectedPairs);

@@ -58,10 +58,10 @@ int main(int argc, char** argv) {
   instanceHandle = GetModuleHandleA(nullptr);
   InitCommonControls();
   // As the program runs the job, without its boxes: nobody would answer them.
-  // The account the program would show goes to standard error instead.
+  // The whole account, every item with its whole path, as the program's
+  // report file holds it, goes to standard error instead.
   const bool ran = runJobInSource(GetDesktopWindow(), [](const JobReport& report) {
-    const std::string summary = jobSummary(report);
-    if (!summary.empty()) std::fprintf(stderr, "%s\n", summary.c_str());
+    if (!jobSummary(report).empty()) std::fprintf(stderr, "%s", wholeJobReport(report).c_str());
   });
   if (!ran) {
     std::fprintf(stderr, "job_runner: cannot enter %s\n", copyApp.settings.source.c_str());

@@ -174,11 +174,12 @@ class Job:
 def originals_of(job, before, unreachable=()):
     """The files the job lists, as the scratch snapshot shows them: every file
     below the source, without entering folder links, and the file links with
-    the bytes of what they point to. Folders in unreachable are not listed."""
+    the bytes of what they point to. What is in unreachable (files, and
+    folders with all below them) is not listed."""
     found = []
     prefix = job.source_rel + "/"
     for path, entry in before.items():
-        if not path.startswith(prefix) or any(path.startswith(u + "/") for u in unreachable):
+        if not path.startswith(prefix) or path in unreachable or any(path.startswith(u + "/") for u in unreachable):
             continue
         relative = path[len(prefix):].replace("/", "\\")
         if entry.kind == "file":
@@ -296,7 +297,9 @@ def check_no_duplicates(job, after, originals):
 # ------------------------------------------------------------ the box's text
 
 HEADLINE = re.compile(r"^(?:The job was cancelled after )?(\d+) of (\d+) files? (?:were )?copied"
-                      r"(?:, (\d+) source files? deleted)?\.$")
+                      r"(?: from .+ to .+?)?"
+                      r"(?:, but (?:it|none of them|\d+ of them) could(?: not)? be written to disk)?"
+                      r"(?:; (\d+) source files? deleted)?\.$")
 
 
 def box_sections(text):
@@ -320,7 +323,7 @@ def section_items(sections, marker):
 
 def shown_prefix(runner, folder):
     shown = runner.folder(folder)
-    return shown if shown.endswith("\\") else shown + "\\"
+    return shown if shown.endswith(runner.separator) else shown + runner.separator
 
 
 def box_entries(runner, job, done, originals, nothing_to_copy=()):
@@ -328,7 +331,7 @@ def box_entries(runner, job, done, originals, nothing_to_copy=()):
     kept (why); the headline's numbers. Lines that name no original are
     returned as strays."""
     headline, sections = box_sections(done.stderr.decode(errors="replace"))
-    by_shown = {shown_prefix(runner, job.source) + o.relative: o for o in originals}
+    by_shown = {shown_prefix(runner, job.source) + o.relative.replace("\\", runner.separator): o for o in originals}
     said = {"not copied": {}, "numbered": {}, "kept": {}, "strays": []}
 
     def who(item, separator):
@@ -339,7 +342,8 @@ def box_entries(runner, job, done, originals, nothing_to_copy=()):
         return None, None
 
     for item in section_items(sections, "could not be copied"):
-        if any(item.startswith(shown_prefix(runner, job.source) + name + ": ") for name in nothing_to_copy):
+        if any(item.startswith(shown_prefix(runner, job.source) + name.replace("\\", runner.separator) + ": ")
+               for name in nothing_to_copy):
             continue
         original, why = who(item, ": ")
         if original:
@@ -419,6 +423,19 @@ def check_box(runner, job, done, after, originals, complete=True, nothing_to_cop
     return problems
 
 
+def check_left_out(runner, job, done, names):
+    """Each name Win32 cannot spell is in the box's section of left-out names,
+    with the folder it is in."""
+    _, sections = box_sections(done.stderr.decode(errors="replace"))
+    items = section_items(sections, "could not be spelt through Windows")
+    problems = []
+    for name in names:
+        own = name.replace("/", runner.separator)
+        if not any(item.startswith(own + " in ") for item in items):
+            problems.append(f"the box does not say that {name} was left out: {items}")
+    return problems
+
+
 # ------------------------------------------------------------------ running
 
 class Runner:
@@ -427,6 +444,8 @@ class Runner:
 
     def __init__(self, path, wine=None):
         self.path, self.wine = path, wine
+        # How the account writes a path: as the platform's shell takes it.
+        self.separator = "\\" if wine else "/"
 
     def folder(self, path):
         return "Z:" + path.replace("/", "\\") if self.wine else path
@@ -680,9 +699,10 @@ def unreadable_folder(top, case):
 
 
 def star_folder(top, case):
-    """Folders whose names are wildcards to a search: a folder part of a
-    search is a name like any other, so they are walked and copied."""
-    for name in ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt", "plain.txt", "zz/after.txt"):
+    """Folders and files whose names are wildcards to a search: POSIX names
+    may hold "*" and "?", and the file system answers to them, so they are
+    walked and copied like any other (no Windows name can hold them)."""
+    for name in ("*/a.txt", "x*y/b.txt", "x*y/deep/c.txt", "q?/d.txt", "plain.txt", "zz/after.txt", "e?.txt"):
         write(f"{top}/src/{name}", text(name))
     os.mkdir(f"{top}/dst")
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
@@ -791,6 +811,8 @@ def run_tree_case(runner, scratch, case):
                           options.get("nothing to copy", ())), "the box's text does not match the disk", done)
         fail_on(check_links_shown(runner, job, done, options.get("links not followed", ())),
                 "the box does not list the folder links the job left", done)
+        fail_on(check_left_out(runner, job, done, options.get("left out", ())),
+                "the box does not name what it left out", done)
     finally:
         remove_tree(top)
 
@@ -801,7 +823,8 @@ def check_links_shown(runner, job, done, links):
     _, sections = box_sections(done.stderr.decode(errors="replace"))
     shown = sorted(section_items(sections, "not followed"))
     source = job.source_rel + "/"
-    expected = sorted(shown_prefix(runner, job.source) + link[len(source):].replace("/", "\\") for link in links)
+    separator = "\\" if runner.wine else "/"
+    expected = sorted(shown_prefix(runner, job.source) + link[len(source):].replace("/", separator) for link in links)
     if shown == expected:
         return []
     return [f"the box lists {shown} as folder links not followed, the tree has {expected}"]

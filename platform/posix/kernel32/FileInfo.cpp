@@ -27,6 +27,9 @@ DWORD attributesOf(const struct statx& entry, bool isLink) {
     // Windows sets the archive bit on every file a program writes; Wine reports it for every file.
     attributes |= FILE_ATTRIBUTE_ARCHIVE;
   }
+  // A FIFO, a socket or a device: nothing a copy can read as a file's bytes,
+  // and opening a FIFO would wait for its writer.
+  if (!S_ISDIR(entry.stx_mode) && !S_ISREG(entry.stx_mode) && !isLink) attributes |= FILE_ATTRIBUTE_DEVICE;
   if ((entry.stx_mode & S_IWUSR) == 0) attributes |= FILE_ATTRIBUTE_READONLY;
   if (isLink) attributes |= FILE_ATTRIBUTE_REPARSE_POINT;
   return attributes;

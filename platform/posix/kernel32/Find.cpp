@@ -9,9 +9,12 @@
 // POSIX name may, so here the folder part is a name like any other and
 // "dir*star\*" searches the folder called dir*star.
 //
-// Entries that this surface cannot name are left out: a name holding a
-// backslash would be split into two components by every other call, and a
-// name longer than MAX_PATH - 1 bytes does not fit into cFileName (common
+// A name holding a backslash, which every other call would split into two
+// components, is reported with "?" in place of each backslash, as Windows
+// reports a name its ANSI code page cannot spell: the caller learns that the
+// entry is there, and that its name cannot be used (no Windows name holds a
+// "?"). The mask is matched against the real name. A name longer than
+// MAX_PATH - 1 bytes does not fit into cFileName and is left out (common
 // Linux file systems stop at 255 bytes, so only a few others can hold one).
 #include <dirent.h>
 #include <fcntl.h>
@@ -44,6 +47,7 @@ void fill(const Entry& entry, WIN32_FIND_DATAA& data) {
   fillCommonFields(entry.info, data);
   data.dwReserved0 = entry.info.reparseTag;  // documented: the tag, for a reparse point
   std::memcpy(data.cFileName, entry.name.c_str(), entry.name.size() + 1);
+  std::replace(data.cFileName, data.cFileName + entry.name.size(), '\\', '?');
 }
 
 class SearchObject : public KernelObject {
@@ -92,9 +96,7 @@ DWORD folderOpenError(int error, const std::string& folder) {
   return win32ErrorFor(error, folder);
 }
 
-bool nameIsReportable(const char* name) {
-  return std::strchr(name, '\\') == nullptr && std::strlen(name) <= MAX_PATH - 1;
-}
+bool nameIsReportable(const char* name) { return std::strlen(name) <= MAX_PATH - 1; }
 
 bool isDotEntry(const char* name) { return std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0; }
 

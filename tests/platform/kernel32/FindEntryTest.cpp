@@ -249,17 +249,42 @@ TEST(FindFailure, FolderThatCannotBeReadIsAccessDenied) {
   EXPECT_EQ(code, static_cast<int>(ERROR_ACCESS_DENIED));
 }
 
-// A POSIX name may hold a backslash; every Win32 call would split it into two
-// components, so a search does not report it at all.
-TEST(FindSearch, SkipsNamesHoldingABackslash) {
+// A POSIX name may hold a backslash, which every Win32 call would split into
+// two components. The search reports it as Windows reports a name its code
+// page cannot spell, with "?" in each place it cannot show, so that a caller
+// sees the entry and knows that no call can reach it by that name. The mask
+// matches the real name.
+TEST(FindSearch, ReportsANameHoldingABackslashWithAQuestionMark) {
   TempTree tree;
   tree.writeFile("plain.txt", "p");
   { std::ofstream make(tree.native("") / "back\\slash.txt"); }
   if (tree.listFolder("") != Names{"back\\slash.txt", "plain.txt"}) {
     GTEST_SKIP() << "this system cannot make a name that holds a backslash";
   }
-  EXPECT_EQ(SearchResult::of(tree.path("*")).names(), (Names{".", "..", "plain.txt"}));
-  EXPECT_EQ(SearchResult::of(tree.path("*slash*")).firstError, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  EXPECT_EQ(SearchResult::of(tree.path("*")).names(), (Names{".", "..", "back?slash.txt", "plain.txt"}));
+  EXPECT_EQ(SearchResult::of(tree.path("*slash*")).names(), (Names{"back?slash.txt"}));
+  EXPECT_EQ(GetFileAttributesA(tree.path("back?slash.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+// Natively a FIFO, a socket or a device is no file a copy can read: the
+// search and GetFileAttributesA mark it FILE_ATTRIBUTE_DEVICE, which no
+// regular file or folder carries (on Windows the bit is the system's own).
+TEST(FindRecord, MarksWhatIsNoRegularFileAsADevice) {
+  TempTree tree;
+  tree.writeFile("plain.txt", "p");
+  tree.makeFolder("folder");
+  for (const char* name : {"plain.txt", "folder"}) {
+    const SearchResult found = SearchResult::of(tree.path(name));
+    ASSERT_TRUE(found.found()) << name;
+    EXPECT_EQ(found.entries.front().dwFileAttributes & FILE_ATTRIBUTE_DEVICE, 0u) << name;
+    EXPECT_EQ(GetFileAttributesA(tree.path(name).c_str()) & FILE_ATTRIBUTE_DEVICE, 0u) << name;
+  }
+  if (!PosixOnly::makeFifo(tree.native("pipe").string())) GTEST_SKIP() << "no FIFOs here";
+  const SearchResult pipe = SearchResult::of(tree.path("pipe"));
+  ASSERT_TRUE(pipe.found());
+  EXPECT_NE(pipe.entries.front().dwFileAttributes & FILE_ATTRIBUTE_DEVICE, 0u);
+  EXPECT_EQ(pipe.entries.front().dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+  EXPECT_NE(GetFileAttributesA(tree.path("pipe").c_str()) & FILE_ATTRIBUTE_DEVICE, 0u);
 }
 
 }  // namespace

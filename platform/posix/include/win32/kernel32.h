@@ -118,6 +118,8 @@ BOOL WINAPI FlushFileBuffers(HANDLE file);
 typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
 BOOL WINAPI ReadFile(HANDLE file, LPVOID buffer, DWORD numberOfBytesToRead, LPDWORD numberOfBytesRead,
                      LPOVERLAPPED overlapped);
+BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite, LPDWORD numberOfBytesWritten,
+                      LPOVERLAPPED overlapped);
 
 typedef enum _FILE_INFO_BY_HANDLE_CLASS {
   FileBasicInfo = 0,
@@ -199,6 +201,20 @@ DWORD WINAPI GetCurrentProcessId();
 HANDLE WINAPI OpenProcess(DWORD desiredAccess, BOOL inheritHandle, DWORD processId);
 BOOL WINAPI GetExitCodeProcess(HANDLE process, LPDWORD exitCode);
 void WINAPI Sleep(DWORD milliseconds);
+
+// The clock -------------------------------------------------------------------
+typedef struct _SYSTEMTIME {
+  WORD wYear;
+  WORD wMonth;
+  WORD wDayOfWeek;
+  WORD wDay;
+  WORD wHour;
+  WORD wMinute;
+  WORD wSecond;
+  WORD wMilliseconds;
+} SYSTEMTIME, *PSYSTEMTIME, *LPSYSTEMTIME;
+
+void WINAPI GetLocalTime(LPSYSTEMTIME systemTime);
 DWORD WINAPI GetTickCount();
 
 // Critical sections --------------------------------------------------------

@@ -1,0 +1,48 @@
+#include "app/NotCopiedReason.h"
+
+namespace {
+
+// What a system says for a name it cannot take: Windows ERROR_FILENAME_EXCED_RANGE
+// or ERROR_INVALID_NAME; the file system below may also turn it into "not found".
+bool mayMeanNameTooLong(DWORD error) {
+  return error == ERROR_FILENAME_EXCED_RANGE || error == ERROR_INVALID_NAME || error == ERROR_FILE_NOT_FOUND ||
+         error == ERROR_PATH_NOT_FOUND;
+}
+
+// A UTF-8 lead byte of four starts a character outside the basic plane, two UTF-16 units.
+std::size_t utf16Units(unsigned char byte) {
+  if ((byte & 0xC0) == 0x80) return 0;
+  return (byte & 0xF8) == 0xF0 ? 2 : 1;
+}
+
+}  // namespace
+
+bool hasOverlongPart(const std::string& path) {
+  std::size_t bytes = 0;
+  std::size_t units = 0;
+  for (char c : path) {
+    if (c == '\\' || c == '/') {
+      bytes = units = 0;
+      continue;
+    }
+    ++bytes;
+    units += utf16Units(static_cast<unsigned char>(c));
+    if (bytes > longestEntryName || units > longestEntryName) return true;
+  }
+  return false;
+}
+
+DWORD whyNotCopied(const std::string& source, const std::string& target, DWORD error) {
+  const DWORD sourceAttributes = GetFileAttributesA(source.c_str());
+  if (sourceAttributes != INVALID_FILE_ATTRIBUTES && (sourceAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
+    return ERROR_SOURCE_NOT_A_FILE;
+  }
+  if (error == ERROR_FILENAME_EXCED_RANGE || (mayMeanNameTooLong(error) && hasOverlongPart(target))) {
+    return ERROR_TARGET_NAME_TOO_LONG;
+  }
+  const DWORD targetAttributes = GetFileAttributesA(target.c_str());
+  if (targetAttributes == INVALID_FILE_ATTRIBUTES) return error;
+  if ((targetAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return ERROR_FOLDER_IN_THE_WAY;
+  if ((targetAttributes & FILE_ATTRIBUTE_READONLY) != 0) return ERROR_READ_ONLY_TARGET;
+  return error;
+}

@@ -1,0 +1,88 @@
+// The job's account in a real message box: whatever the paths, the box with
+// its headline and icon stays on a screen of 1,280 by 1,024 pixels (the
+// screen the tests' X server has). A box of whole long paths does not: that
+// shows the measurement can fail. Under Wine 8 the box is as wide as its
+// longest unbroken run of characters, at least about 300 pixels, and wraps
+// the rest to that: a line of the box is a path of summaryPathWidth
+// characters at most, so the height is what the number of items shown keeps
+// in bounds (every section full of such paths: 776 by 920 pixels).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/JobSummary.h"
+#include "tests/support/DialogDriver.h"
+#include "tests/support/MessageBoxView.h"
+#include "tests/support/PosixOnly.h"
+
+namespace {
+
+// A report of every kind with paths far wider than a line, without spaces.
+JobReport longReport() {
+  JobReport report;
+  report.mask = "*";
+  report.sourceFolder = "C:\\" + std::string(150, 's') + "\\";
+  report.destinationFolder = "D:\\" + std::string(150, 'd') + "\\";
+  report.listed = 200;
+  report.copied = 100;
+  report.deleteSources = true;
+  for (int i = 0; i < 40; ++i) {
+    const std::string path = report.sourceFolder + std::string(120, 'a') + "\\" + std::to_string(i) +
+                             std::string(130, 'b') + ".txt";
+    report.notCopied.push_back({path, ERROR_ACCESS_DENIED});
+    report.renamed.push_back({path, report.destinationFolder + std::string(250, 'r') + " (2).txt"});
+    report.kept.push_back({path, JobReport::KeptBecause::copyNotFlushed, ERROR_DISK_FULL});
+    report.skippedFolders.push_back({path + "\\", ERROR_ACCESS_DENIED});
+    report.leftOut.push_back(path + "?");
+  }
+  return report;
+}
+
+struct Placement {
+  RECT box{};
+  RECT screen{};
+};
+
+// Shows the text in the program's box and notes where it stood.
+Placement show(const std::string& text) {
+  Placement seen;
+  DialogDriver driver([&](DialogDriver& d) {
+    d.waitFor(WindowQuery::messageBox("Kelvane"));
+    GetWindowRect(d.window(), &seen.box);
+    GetWindowRect(GetDesktopWindow(), &seen.screen);
+    d.answerMessageBox("Kelvane", MessageBoxView::message(d.window()), IDOK);
+  });
+  MessageBoxA(nullptr, text.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
+  driver.finish();
+  return seen;
+}
+
+bool inside(const RECT& box, const RECT& screen) {
+  return box.left >= screen.left && box.top >= screen.top && box.right <= screen.right && box.bottom <= screen.bottom;
+}
+
+TEST(JobSummaryBox, StaysOnTheScreenWhateverThePaths) {
+  if (PosixOnly::available()) {
+    GTEST_SKIP() << "the terminal lays a box out in its own cells (tests/display pins that); this measures "
+                    "Windows' message box";
+  }
+  JobReport few = longReport();
+  few.notCopied.resize(3);
+  few.renamed.clear();
+  few.kept.clear();
+  few.skippedFolders.clear();
+  few.leftOut.clear();
+  const Placement whole = show(wholeJobReport(few));
+  EXPECT_FALSE(inside(whole.box, whole.screen))
+      << "the whole report fitted (" << whole.box.right - whole.box.left << " by " << whole.box.bottom - whole.box.top
+      << "): the check cannot tell";
+
+  const Placement box = show(jobSummary(longReport(), ReportFile{"C:\\Temp\\kelvane-report-2026-12-18-214500.txt",
+                                                                 ERROR_SUCCESS}));
+  EXPECT_LE(box.screen.right - box.screen.left, 1280);
+  EXPECT_TRUE(inside(box.box, box.screen))
+      << "box " << box.box.left << "," << box.box.top << " - " << box.box.right << "," << box.box.bottom
+      << " on a screen of " << box.screen.right << " by " << box.screen.bottom;
+}
+
+}  // namespace
