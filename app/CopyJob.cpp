@@ -1,6 +1,7 @@
 #include "app/CopyJob.h"
 
 #include "app/CopyApp.h"
+#include "app/FileProgress.h"
 #include "app/FolderChain.h"
 #include "app/ProgressDialog.h"
 #include "app/SameContents.h"
@@ -83,6 +84,9 @@ void CopyJob::run() {
   lister.list(mask, true);
   noteListing();
   Controls controls(&dialog);
+  deletions.onFlush = [&controls](bool flushing) {
+    controls.status.setText(flushing ? "Writing to disk:" : "Copying:");
+  };
   std::size_t count = lister.files.size();
   showSetUp(controls, count);
   prepareFolderOf(destinationPrefix);
@@ -226,7 +230,8 @@ bool CopyJob::write(Controls& controls, Planned& file) {
 // since (a second job, a sync client, a link to the source) is looked at
 // before it could be written over.
 bool CopyJob::copyTo(Controls& controls, Planned& file) {
-  PlacedCopy copy(deleteSources);
+  FileProgress progress([&controls](const char* status) { controls.status.setText(status); });
+  PlacedCopy copy(deleteSources, progress.routine());
   if (!copy.fill(lister.files[file.index], file.candidate)) return false;
   if (file.occupant != TargetNames::Occupant::ours) {
     const bool replace = file.occupant == TargetNames::Occupant::foreign;
