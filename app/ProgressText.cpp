@@ -7,11 +7,11 @@ namespace {
 constexpr const char* units[] = {"KiB", "MiB", "GiB", "TiB", "PiB", "EiB"};
 constexpr int unitCount = sizeof units / sizeof units[0];
 
-// `bytes` in units of `unit` bytes, to the nearest `parts`-th of one; the
-// division rounds without the overflow that adding first could bring.
+// `bytes` in units of `unit` bytes (a power of two up to 2^60), to the
+// nearest `parts`-th of one (parts at most 10), without overflow: the
+// remainder times the parts, plus half a unit, stays below 2^64.
 ULONGLONG roundedIn(ULONGLONG bytes, ULONGLONG unit, ULONGLONG parts) {
-  const ULONGLONG step = unit / parts;
-  return bytes / step + (bytes % step >= step / 2 ? 1 : 0);
+  return bytes / unit * parts + (bytes % unit * parts + unit / 2) / unit;
 }
 
 }  // namespace
