@@ -1,6 +1,11 @@
 // CopyFileExA: the progress routine sees the copy from its start to its end,
 // an answer or the cancel flag can stop it, and a stopped copy fails with
 // ERROR_REQUEST_ABORTED.
+//
+// Wine (8.0) differs: its CopyFileExA copies the whole file without ever
+// calling the progress routine or looking at the cancel flag, so nothing can
+// stop it. Under Wine each check that needs the routine pins that instead
+// (wineCopiedRegardless), so that a Wine that starts calling it shows up here.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +13,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/Wine.h"
 
 namespace {
 
@@ -58,6 +64,13 @@ DWORD CALLBACK record(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTrans
   return recorder.answer;
 }
 
+// What Wine does with any routine or flag: the whole copy, and no call.
+void wineCopiedRegardless(const TempTree& tree, BOOL copied, const Recorder& recorder, const std::string& data) {
+  EXPECT_TRUE(copied) << GetLastError();
+  EXPECT_TRUE(recorder.calls.empty());
+  EXPECT_EQ(tree.readFile("copy.bin"), data);
+}
+
 BOOL copyWith(const TempTree& tree, Recorder& recorder, BOOL* cancel = nullptr, DWORD flags = 0) {
   SetLastError(ERROR_SUCCESS);
   return CopyFileExA(tree.path("big.bin").c_str(), tree.path("copy.bin").c_str(), record, &recorder, cancel, flags);
@@ -69,8 +82,10 @@ TEST(FileCopyProgress, TotalsGrowFromTheStreamStartToTheFileSize) {
   tree.writeFile("big.bin", data);
   Recorder recorder;
 
-  ASSERT_TRUE(copyWith(tree, recorder)) << GetLastError();
+  const BOOL copied = copyWith(tree, recorder);
 
+  if (Wine::isHost()) return wineCopiedRegardless(tree, copied, recorder, data);
+  ASSERT_TRUE(copied) << GetLastError();
   EXPECT_EQ(tree.readFile("copy.bin"), data);
   ASSERT_GE(recorder.calls.size(), 2u);
   const Call& first = recorder.calls.front();
@@ -100,8 +115,10 @@ TEST(FileCopyProgress, QuietCopiesOnWithoutFurtherCalls) {
   Recorder recorder;
   recorder.answer = PROGRESS_QUIET;
 
-  ASSERT_TRUE(copyWith(tree, recorder)) << GetLastError();
+  const BOOL copied = copyWith(tree, recorder);
 
+  if (Wine::isHost()) return wineCopiedRegardless(tree, copied, recorder, data);
+  ASSERT_TRUE(copied) << GetLastError();
   EXPECT_EQ(recorder.calls.size(), 1u);
   EXPECT_EQ(tree.readFile("copy.bin"), data);
 }
@@ -143,8 +160,10 @@ TEST_P(FileCopyStopTest, FailsAbortedAndLeavesNoTarget) {
   BOOL cancel = FALSE;
   if (GetParam().byFlag) recorder.cancel = &cancel;
 
-  EXPECT_FALSE(copyWith(tree, recorder, &cancel));
+  const BOOL copied = copyWith(tree, recorder, &cancel);
 
+  if (Wine::isHost()) return wineCopiedRegardless(tree, copied, recorder, data);
+  EXPECT_FALSE(copied);
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
   EXPECT_EQ(tree.listFolder(""), (Names{"big.bin"}));
   EXPECT_EQ(tree.readFile("big.bin"), data);
@@ -162,12 +181,16 @@ INSTANTIATE_TEST_SUITE_P(Stops, FileCopyStopTest,
 // go on from; whether a part stays is not pinned here.
 TEST(FileCopyProgress, StopFailsAborted) {
   TempTree tree;
-  tree.writeFile("big.bin", patterned(bigSize));
+  const std::string data = patterned(bigSize);
+  tree.writeFile("big.bin", data);
   Recorder recorder;
   recorder.answer = PROGRESS_STOP;
   recorder.answerAt = 1;
 
-  EXPECT_FALSE(copyWith(tree, recorder));
+  const BOOL copied = copyWith(tree, recorder);
+
+  if (Wine::isHost()) return wineCopiedRegardless(tree, copied, recorder, data);
+  EXPECT_FALSE(copied);
 
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
   EXPECT_EQ(recorder.calls.size(), 2u);
