@@ -8,12 +8,17 @@
 // (wineCopiedRegardless), so that a Wine that starts calling it shows up here.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
+
+namespace fs = std::filesystem;
 
 namespace {
 
@@ -194,6 +199,60 @@ TEST(FileCopyProgress, StopFailsAborted) {
 
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
   EXPECT_EQ(recorder.calls.size(), 2u);
+}
+
+// Where the kernel declines to copy between the file systems, the layer reads
+// and writes: the chunks it reports are its own, and a cancel stops it as well.
+TEST(FileCopyProgress, AcrossFileSystemsChunksAreReportedAndCancelStops) {
+  TempTree tree;
+  const std::string elsewhere = PosixOnly::folderOnAnotherFileSystem(tree.root());
+  if (elsewhere.empty()) GTEST_SKIP() << "no second file system to copy from";
+  const fs::path source = fs::u8path(elsewhere) / (tree.native("").filename().string() + "-big");
+  struct Removal {
+    fs::path path;
+    ~Removal() {
+      std::error_code ignored;
+      fs::remove(path, ignored);
+    }
+  } removal{source};
+  const std::string data = patterned(bigSize);
+  std::ofstream(source, std::ios::binary) << data;
+  Recorder recorder;
+
+  ASSERT_TRUE(CopyFileExA(source.string().c_str(), tree.path("copy.bin").c_str(), record, &recorder, nullptr, 0))
+      << GetLastError();
+  EXPECT_TRUE(tree.readFile("copy.bin") == data);
+  // The stream's start, then one call a chunk of 8 MiB or less.
+  ASSERT_EQ(recorder.calls.size(), 1 + (bigSize + (8u << 20) - 1) / (8u << 20));
+  EXPECT_EQ(recorder.calls.back().totalBytesTransferred, static_cast<LONGLONG>(bigSize));
+
+  Recorder cancelling;
+  cancelling.answer = PROGRESS_CANCEL;
+  cancelling.answerAt = 1;
+  EXPECT_FALSE(CopyFileExA(source.string().c_str(), tree.path("cancelled.bin").c_str(), record, &cancelling, nullptr,
+                           0));
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
+  EXPECT_EQ(tree.listFolder(""), (Names{"copy.bin"}));
+}
+
+// Where the file system makes no unnamed files, the copy is written under a
+// temporary name: a cancelled copy takes that name away again.
+TEST(FileCopyProgress, ACancelLeavesNoTemporaryWhereFilesCannotBeUnnamed) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "unnamed files are a POSIX matter";
+  TempTree tree;
+  tree.writeFile("big.bin", patterned(bigSize));
+  const std::string source = tree.path("big.bin");
+  const std::string target = tree.path("copy.bin");
+  int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::refuseUnnamedFiles()) return 200;
+    Recorder recorder;
+    recorder.answer = PROGRESS_CANCEL;
+    recorder.answerAt = 1;
+    if (CopyFileExA(source.c_str(), target.c_str(), record, &recorder, nullptr, 0)) return 1;
+    return GetLastError() == ERROR_REQUEST_ABORTED && recorder.calls.size() == 2 ? 0 : 2;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.listFolder(""), (Names{"big.bin"}));
 }
 
 }  // namespace

@@ -88,7 +88,9 @@ typedef DWORD(CALLBACK* LPPROGRESS_ROUTINE)(LARGE_INTEGER totalFileSize, LARGE_I
                                             HANDLE destinationFile, LPVOID data);
 
 // Of the copy flags, only COPY_FILE_FAIL_IF_EXISTS; the others are refused
-// with ERROR_INVALID_PARAMETER.
+// with ERROR_INVALID_PARAMETER. The routine gets no file handles (NULL), and
+// a copy it stops (PROGRESS_CANCEL or PROGRESS_STOP) or the cancel flag stops
+// fails with ERROR_REQUEST_ABORTED and leaves no part of it under any name.
 BOOL WINAPI CopyFileExA(LPCSTR existingFileName, LPCSTR newFileName, LPPROGRESS_ROUTINE progressRoutine,
                         LPVOID data, LPBOOL cancel, DWORD copyFlags);
 
