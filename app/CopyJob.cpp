@@ -2,6 +2,7 @@
 
 #include "app/CopyApp.h"
 #include "app/DisplayPath.h"
+#include "app/FileProgress.h"
 #include "app/FolderChain.h"
 #include "app/NotCopiedReason.h"
 #include "app/ProgressDialog.h"
@@ -85,6 +86,9 @@ void CopyJob::run() {
   lister.list(mask, true);
   noteListing();
   Controls controls(&dialog);
+  deletions.onFlush = [&controls](bool flushing) {
+    controls.status.setText(flushing ? "Writing to disk:" : "Copying:");
+  };
   std::size_t count = lister.files.size();
   showSetUp(controls, count);
   prepareFolderOf(destinationPrefix);
@@ -235,7 +239,8 @@ bool CopyJob::write(Controls& controls, Planned& file) {
 // since (a second job, a sync client, a link to the source) is looked at
 // before it could be written over.
 bool CopyJob::copyTo(Controls& controls, Planned& file) {
-  PlacedCopy copy(deleteSources);
+  FileProgress progress([&controls](const char* status) { controls.status.setText(status); });
+  PlacedCopy copy(deleteSources, progress.routine());
   if (!copy.fill(lister.files[file.index], file.candidate)) return false;
   if (file.occupant != TargetNames::Occupant::ours) {
     const bool replace = file.occupant == TargetNames::Occupant::foreign;

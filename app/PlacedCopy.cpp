@@ -80,6 +80,14 @@ void deleteTemporary(const std::string& name) {
   DeleteFileA(name.c_str());
 }
 
+// The job goes on with every copy; a cancel takes effect between files.
+DWORD CALLBACK toldProgress(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred, LARGE_INTEGER,
+                            LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data) {
+  (*static_cast<const PlacedCopy::Progress*>(data))(static_cast<ULONGLONG>(totalBytesTransferred.QuadPart),
+                                                     static_cast<ULONGLONG>(totalFileSize.QuadPart));
+  return PROGRESS_CONTINUE;
+}
+
 }  // namespace
 
 PlacedCopy::~PlacedCopy() {
@@ -96,7 +104,7 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
   // A name another process took meanwhile is simply passed over.
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string name = temporaryName(folder);
-    if (CopyFileA(source.c_str(), name.c_str(), TRUE) != 0) {
+    if (copy(name, true)) {
       temporary = name;
       return true;
     }
@@ -110,7 +118,7 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
 // Wine's MoveFileExA replaces it, so the copy looks first. A file made
 // read-only between the look and the move is still replaced there.
 bool PlacedCopy::place(const std::string& target, bool replace) {
-  if (copyFilePlacesWholeFiles) return CopyFileA(source.c_str(), target.c_str(), replace ? FALSE : TRUE) != 0;
+  if (copyFilePlacesWholeFiles) return copy(target, !replace);
   if (replace && isReadOnlyFile(target)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
@@ -119,6 +127,12 @@ bool PlacedCopy::place(const std::string& target, bool replace) {
   if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
   temporary.clear();
   return true;
+}
+
+bool PlacedCopy::copy(const std::string& target, bool failIfExists) const {
+  if (!told) return CopyFileA(source.c_str(), target.c_str(), failIfExists ? TRUE : FALSE) != 0;
+  return CopyFileExA(source.c_str(), target.c_str(), toldProgress, const_cast<Progress*>(&told), nullptr,
+                     failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0) != 0;
 }
 
 void PlacedCopy::removeStale(const std::string& folder,

@@ -14,15 +14,23 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 #include "platform/win32.h"
 
 class PlacedCopy {
  public:
+  // Told during a copy of the bytes how many of them are copied, and of how
+  // many: from the copy's start (0 of them) to its end (all of them).
+  using Progress = std::function<void(ULONGLONG copied, ULONGLONG total)>;
+
   // With `writeThrough`, placing a temporary returns only once the new name
   // is on disk (a move deletes sources, and a name that a power cut could
-  // take back would leave neither copy nor source).
-  explicit PlacedCopy(bool writeThrough = false) : durable(writeThrough) {}
+  // take back would leave neither copy nor source). `progress` hears of every
+  // copy of the bytes, wherever the platform makes it; without it the copy
+  // is the platform's plain one.
+  explicit PlacedCopy(bool writeThrough = false, Progress progress = {})
+      : durable(writeThrough), told(std::move(progress)) {}
   PlacedCopy(const PlacedCopy&) = delete;
   PlacedCopy& operator=(const PlacedCopy&) = delete;
   // Removes the temporary unless it was placed.
@@ -46,7 +54,10 @@ class PlacedCopy {
                           const std::function<bool(const std::string& path)>& isListedSource);
 
  private:
+  bool copy(const std::string& target, bool failIfExists) const;
+
   bool durable;
+  Progress told;
   std::string source;
   std::string temporary;
 };

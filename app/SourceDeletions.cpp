@@ -127,12 +127,12 @@ void SourceDeletions::add(Unit unit) {
   }
   batch.push_back(std::move(unit));
   if (batchCount >= batchFiles || batchSize >= batchBytes || GetTickCount() - batchStart >= batchMilliseconds) {
-    flushBatch();
+    flushBatch(false);
   }
 }
 
 void SourceDeletions::finish() {
-  flushBatch();
+  flushBatch(true);
   for (auto& [key, group] : groups) {
     for (const Copied& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
   }
@@ -167,7 +167,9 @@ std::vector<SourceDeletions::Flushed> SourceDeletions::flushCopies() const {
   return flushed;
 }
 
-void SourceDeletions::flushBatch() {
+void SourceDeletions::flushBatch(bool last) {
+  const bool told = batchCount > 0 && onFlush;
+  if (told) onFlush(true);
   const std::vector<Flushed> flushed = flushCopies();
   std::size_t at = 0;
   for (Unit& unit : batch) deleteUnit(unit, flushed, at);
@@ -175,6 +177,7 @@ void SourceDeletions::flushBatch() {
   batchCount = 0;
   batchSize = 0;
   batchStart = GetTickCount();
+  if (told && !last) onFlush(false);
 }
 
 void SourceDeletions::deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at) {

@@ -60,6 +60,11 @@ class SourceDeletions {
   // whose members were reached keep their sources.
   void finish();
 
+  // Told as a batch that holds copies starts its flush (true) and, where the
+  // job goes on after it, once its sources are dealt with (false); the flush
+  // of finish is the job's last step and has no end to tell.
+  std::function<void(bool flushing)> onFlush;
+
   // A batch ends at this many files, bytes or milliseconds, whichever first.
   static constexpr std::size_t batchFiles = 4096;
   static constexpr ULONGLONG batchBytes = 256ull << 20;
@@ -89,7 +94,7 @@ class SourceDeletions {
   };
   static HANDLE openCopy(const Copied& copy, Flushed& flushed);
   static bool stillPlaced(const Copied& copy);
-  void flushBatch();
+  void flushBatch(bool last);
   // What became of each copy of the batch, in order.
   std::vector<Flushed> flushCopies() const;
   void deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at);

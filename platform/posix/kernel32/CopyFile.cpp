@@ -11,6 +11,12 @@
 // the source's permission bits (and so its read-only state, as on Windows)
 // and its time of last write, and is noted in the SyncLedger so that
 // FlushFileBuffers on it is cheap after a sync.
+//
+// CopyFileExA is the same copy, told chunk by chunk to a progress routine:
+// one stream (the data), announced with CALLBACK_STREAM_SWITCH before its
+// first byte, then CALLBACK_CHUNK_FINISHED after each chunk. A copy that the
+// routine or the cancel flag stops never reaches any name. The layer has no
+// handles for the open files, so the routine gets none (NULL).
 #include <fcntl.h>
 #include <limits.h>
 #include <sys/stat.h>
@@ -196,8 +202,47 @@ DWORD refusalOf(const TargetPlace& target, const std::string& targetName, const 
   return ERROR_SUCCESS;
 }
 
-DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName) {
-  int error = kernelCopy(source, target.fd, status.st_dev);
+// The caller's progress routine and cancel flag.
+class CopyProgress final : public ChunkReport {
+ public:
+  CopyProgress(LPPROGRESS_ROUTINE progressRoutine, LPVOID routineData, LPBOOL cancelFlag)
+      : routine(progressRoutine), data(routineData), cancel(cancelFlag) {}
+
+  void setSize(off_t bytes) { size = bytes; }
+  // Each false when the copy is to stop.
+  bool started() { return call(0, CALLBACK_STREAM_SWITCH); }
+  bool chunkDone(off_t copiedSoFar) override { return call(copiedSoFar, CALLBACK_CHUNK_FINISHED); }
+
+ private:
+  static LARGE_INTEGER large(off_t value) {
+    LARGE_INTEGER result;
+    result.QuadPart = value;
+    return result;
+  }
+
+  // PROGRESS_QUIET goes on without the routine; any answer but
+  // PROGRESS_CANCEL and PROGRESS_STOP goes on.
+  bool call(off_t done, DWORD reason) {
+    // Another thread may set the flag at any moment.
+    if (cancel != nullptr && *static_cast<volatile BOOL*>(cancel) != FALSE) return false;
+    if (routine == nullptr || quiet) return true;
+    const DWORD answer = routine(large(size), large(done), large(size), large(done), 1, reason, nullptr, nullptr, data);
+    if (answer == PROGRESS_QUIET) quiet = true;
+    return answer != PROGRESS_CANCEL && answer != PROGRESS_STOP;
+  }
+
+  LPPROGRESS_ROUTINE routine;
+  LPVOID data;
+  LPBOOL cancel;
+  off_t size = 0;
+  bool quiet = false;
+};
+
+DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName,
+           CopyProgress* progress) {
+  if (progress != nullptr && !progress->started()) return ERROR_REQUEST_ABORTED;
+  int error = kernelCopy(source, target.fd, status.st_dev, progress);
+  if (error == ECANCELED && progress != nullptr) return ERROR_REQUEST_ABORTED;
   if (error != 0) return win32ErrorFor(error, targetName);
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
   const mode_t mode = status.st_mode & 0777;
@@ -230,7 +275,8 @@ constexpr off_t lookFirstSize = 1 << 20;
 
 bool endsWithSeparator(const std::string& name) { return !name.empty() && name.back() == '/'; }
 
-DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists) {
+DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists,
+               CopyProgress* progress) {
   const PathAt sourceAt = PathAt::of(sourceName);
   if (sourceAt.error() != 0) return win32ErrorFor(sourceAt.error(), sourceName);
   // Non-blocking, so that a FIFO under the name cannot hang the call before it is refused.
@@ -251,7 +297,8 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
   removeStaleCopies(place.base, isShort ? place.folder : parentOf(targetAt.posixName()));
   CopyTarget target(place);
   if (int created = target.create(status.st_mode & 0777)) return win32ErrorFor(created, targetName);
-  DWORD error = fill(source.fd, status, target, targetName);
+  if (progress != nullptr) progress->setSize(status.st_size);
+  DWORD error = fill(source.fd, status, target, targetName, progress);
   if (error != ERROR_SUCCESS) return error;
   return placeCopy(target, place, targetName, status, failIfExists);
 }
@@ -261,10 +308,25 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
 
 using namespace win32posix;
 
+namespace {
+
+bool isNamed(LPCSTR name) { return name != nullptr && name[0] != '\0'; }
+
+}  // namespace
+
 BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists) {
-  if (existingFileName == nullptr || newFileName == nullptr || existingFileName[0] == '\0' || newFileName[0] == '\0') {
-    return fail(ERROR_PATH_NOT_FOUND);
-  }
-  DWORD error = copyFile(posixPath(existingFileName), posixPath(newFileName), failIfExists != FALSE);
+  if (!isNamed(existingFileName) || !isNamed(newFileName)) return fail(ERROR_PATH_NOT_FOUND);
+  DWORD error = copyFile(posixPath(existingFileName), posixPath(newFileName), failIfExists != FALSE, nullptr);
+  return error == ERROR_SUCCESS ? TRUE : fail(error);
+}
+
+BOOL WINAPI CopyFileExA(LPCSTR existingFileName, LPCSTR newFileName, LPPROGRESS_ROUTINE progressRoutine,
+                        LPVOID data, LPBOOL cancel, DWORD copyFlags) {
+  if ((copyFlags & ~COPY_FILE_FAIL_IF_EXISTS) != 0) return fail(ERROR_INVALID_PARAMETER);
+  if (!isNamed(existingFileName) || !isNamed(newFileName)) return fail(ERROR_PATH_NOT_FOUND);
+  CopyProgress progress(progressRoutine, data, cancel);
+  const bool watched = progressRoutine != nullptr || cancel != nullptr;
+  DWORD error = copyFile(posixPath(existingFileName), posixPath(newFileName),
+                         (copyFlags & COPY_FILE_FAIL_IF_EXISTS) != 0, watched ? &progress : nullptr);
   return error == ERROR_SUCCESS ? TRUE : fail(error);
 }

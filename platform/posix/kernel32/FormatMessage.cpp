@@ -63,6 +63,7 @@ const SystemMessage systemMessages[] = {
     {ERROR_WAIT_TIMEOUT, "The wait operation timed out."},
     {ERROR_NO_MORE_ITEMS, "No more data is available."},
     {ERROR_DIRECTORY, "The directory name is invalid."},
+    {ERROR_REQUEST_ABORTED, "The request was aborted."},
     {ERROR_INVALID_ADDRESS, "Attempt to access invalid address."},
     {ERROR_MESSAGE_SYNC_ONLY, "The message can be used only with synchronous operations."},
     {ERROR_INVALID_WINDOW_HANDLE, "Invalid window handle."},

@@ -27,11 +27,45 @@ bool meansUnsupported(int error) {
   return error == ENOSYS || error == EXDEV || error == EINVAL || error == EOPNOTSUPP || error == ENOTTY;
 }
 
-Outcome copyInKernel(int source, int target, int& error) {
+// What the copy has done so far, told to the report (if any) chunk by chunk.
+class Chunks {
+ public:
+  explicit Chunks(ChunkReport* chunkReport) : report(chunkReport) {}
+  // How much one step may copy.
+  std::size_t step() const { return report != nullptr ? static_cast<std::size_t>(reportChunk) : std::size_t{1} << 30; }
+  // False when the report stops the copy.
+  bool add(off_t bytes) {
+    if (report == nullptr) return true;
+    done += bytes;
+    return report->chunkDone(done);
+  }
+  // The read-and-write copy's small pieces, gathered into chunks: true
+  // unless the report stopped the copy.
+  bool gather(off_t bytes, bool last) {
+    if (report == nullptr) return true;
+    pending += bytes;
+    if (pending < reportChunk && !(last && pending > 0)) return true;
+    const off_t chunk = pending;
+    pending = 0;
+    return add(chunk);
+  }
+
+ private:
+  ChunkReport* report;
+  off_t done = 0;
+  off_t pending = 0;
+};
+
+Outcome copyInKernel(int source, int target, Chunks& chunks, int& error) {
   for (;;) {
-    ssize_t copied = copy_file_range(source, nullptr, target, nullptr, 1 << 30, 0);
+    ssize_t copied = copy_file_range(source, nullptr, target, nullptr, chunks.step(), 0);
     if (copied == 0) return Outcome::done;
-    if (copied > 0 || errno == EINTR) continue;
+    if (copied > 0) {
+      if (chunks.add(copied)) continue;
+      error = ECANCELED;
+      return Outcome::failed;
+    }
+    if (errno == EINTR) continue;
     error = errno;
     // The file positions have moved with what was copied, so a fallback
     // carries on from where the kernel stopped.
@@ -53,17 +87,18 @@ bool writeAll(int target, const char* data, std::size_t size, int& error) {
   return true;
 }
 
-int copyByReading(int source, int target) {
+int copyByReading(int source, int target, Chunks& chunks) {
   std::vector<char> buffer(1 << 17);
   int error = 0;
   for (;;) {
     ssize_t got = read(source, buffer.data(), buffer.size());
-    if (got == 0) return 0;
     if (got < 0) {
       if (errno == EINTR) continue;
       return errno;
     }
-    if (!writeAll(target, buffer.data(), static_cast<std::size_t>(got), error)) return error;
+    if (got > 0 && !writeAll(target, buffer.data(), static_cast<std::size_t>(got), error)) return error;
+    if (!chunks.gather(got, got == 0)) return ECANCELED;
+    if (got == 0) return 0;
   }
 }
 
@@ -107,11 +142,17 @@ bool cloned(int source, int target, dev_t sourceDevice) {
 
 }  // namespace
 
-int kernelCopy(int source, int target, dev_t sourceDevice) {
+int kernelCopy(int source, int target, dev_t sourceDevice, ChunkReport* report) {
   static_cast<void>(fileSizeSignalIgnored);
-  if (cloned(source, target, sourceDevice)) return 0;
+  Chunks chunks(report);
+  if (cloned(source, target, sourceDevice)) {
+    struct stat status;
+    if (report == nullptr) return 0;
+    if (fstat(target, &status) != 0) return errno;
+    return chunks.add(status.st_size) ? 0 : ECANCELED;
+  }
   int error = 0;
-  switch (copyInKernel(source, target, error)) {
+  switch (copyInKernel(source, target, chunks, error)) {
     case Outcome::done:
       return 0;
     case Outcome::failed:
@@ -119,7 +160,7 @@ int kernelCopy(int source, int target, dev_t sourceDevice) {
     case Outcome::unsupported:
       break;
   }
-  return copyByReading(source, target);
+  return copyByReading(source, target, chunks);
 }
 
 }  // namespace win32posix

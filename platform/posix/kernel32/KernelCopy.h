@@ -12,6 +12,21 @@ namespace win32posix {
 // file-size limit fails with EFBIG instead of ending the process. Sharing is
 // not tried again for files on `sourceDevice` once its file system said it
 // cannot share blocks at all.
-int kernelCopy(int source, int target, dev_t sourceDevice);
+//
+// With a `report`, the copy goes in chunks of at most `reportChunk` bytes
+// (a clone is one chunk), and the report hears after each how much of the
+// file is copied; when it answers false the copy stops with ECANCELED. A copy
+// without a report is made in as few steps as the kernel allows.
+class ChunkReport {
+ public:
+  virtual bool chunkDone(off_t copiedSoFar) = 0;
+
+ protected:
+  ~ChunkReport() = default;
+};
+
+constexpr off_t reportChunk = off_t{8} << 20;
+
+int kernelCopy(int source, int target, dev_t sourceDevice, ChunkReport* report = nullptr);
 
 }  // namespace win32posix

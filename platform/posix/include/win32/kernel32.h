@@ -72,6 +72,28 @@ BOOL WINAPI RemoveDirectoryA(LPCSTR pathName);
 BOOL WINAPI DeleteFileA(LPCSTR fileName);
 BOOL WINAPI CopyFileA(LPCSTR existingFileName, LPCSTR newFileName, BOOL failIfExists);
 
+// CopyFileExA's progress routine: called once as a stream starts
+// (CALLBACK_STREAM_SWITCH) and after each chunk of it (CALLBACK_CHUNK_FINISHED).
+#define CALLBACK_CHUNK_FINISHED 0x00000000u
+#define CALLBACK_STREAM_SWITCH 0x00000001u
+#define PROGRESS_CONTINUE 0u
+#define PROGRESS_CANCEL 1u
+#define PROGRESS_STOP 2u
+#define PROGRESS_QUIET 3u
+#define COPY_FILE_FAIL_IF_EXISTS 0x00000001u
+
+typedef DWORD(CALLBACK* LPPROGRESS_ROUTINE)(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred,
+                                            LARGE_INTEGER streamSize, LARGE_INTEGER streamBytesTransferred,
+                                            DWORD streamNumber, DWORD callbackReason, HANDLE sourceFile,
+                                            HANDLE destinationFile, LPVOID data);
+
+// Of the copy flags, only COPY_FILE_FAIL_IF_EXISTS; the others are refused
+// with ERROR_INVALID_PARAMETER. The routine gets no file handles (NULL), and
+// a copy it stops (PROGRESS_CANCEL or PROGRESS_STOP) or the cancel flag stops
+// fails with ERROR_REQUEST_ABORTED and leaves no part of it under any name.
+BOOL WINAPI CopyFileExA(LPCSTR existingFileName, LPCSTR newFileName, LPPROGRESS_ROUTINE progressRoutine,
+                        LPVOID data, LPBOOL cancel, DWORD copyFlags);
+
 #define MOVEFILE_REPLACE_EXISTING 0x00000001u
 #define MOVEFILE_COPY_ALLOWED 0x00000002u
 #define MOVEFILE_DELAY_UNTIL_REBOOT 0x00000004u
