@@ -162,11 +162,14 @@ def main():
         problem = prepare_prefix()
         if problem:
             skip(problem)
+        # A copy of its own, so that a build meanwhile does not change the program between rounds.
+        program = work / "kelvane.exe"
+        shutil.copy(args.program, program)
         source = work / "source"
         make_tree(source, args.files, args.folders)
         print(f"windows: {args.files} files of 1 KiB in {args.folders} folders, {args.rounds} rounds, "
               f"whole commands under Wine")
-        contenders = [("kelvane.exe", lambda d: run_kelvane(args.program, source, d)),
+        contenders = [("kelvane.exe", lambda d: run_kelvane(program, source, d)),
                       ("xcopy", lambda d: run_xcopy(source, d))]
         seconds = {name: [] for name, _ in contenders}
         for r in range(args.rounds):
