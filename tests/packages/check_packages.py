@@ -52,12 +52,13 @@ def need(command):
         raise Failed(f"{command} is missing (scripts/install-deps installs it)")
 
 
-def drive(build, program, scenarios, work):
+def drive(build, program, scenarios, work, extra=()):
     """Runs scenarios of scripts/acceptance on the given program; fails
     unless every one of them passed."""
     report = work / f"acceptance-{build}.xml"
     only = [a for s in scenarios for a in ("--only", s)]
-    done = run(sys.executable, str(ACCEPTANCE), build, str(program), *only, "--report", str(report), timeout=240)
+    done = run(sys.executable, str(ACCEPTANCE), build, str(program), *only, *extra, "--report", str(report),
+               timeout=240)
     if done.returncode != 0 or not report.exists():
         raise Failed(f"scripts/acceptance {build} on {program}: " + (done.stdout + done.stderr).strip()[-1500:])
     cases = ET.parse(report).getroot().iter("testcase")
@@ -250,6 +251,7 @@ SYSTEM_DLLS = {"kernel32.dll", "user32.dll", "gdi32.dll", "comctl32.dll", "shell
 class Zip:
     def __init__(self, args, work):
         self.zip, self.version, self.objdump, self.version_test = args.zip, args.version, args.objdump, args.version_test
+        self.window_texts = args.window_texts
         self.top = f"kelvane-{self.version}-win32"
         self.folder = work / "unzipped"
         self.work = work
@@ -296,7 +298,8 @@ class Zip:
             raise Failed("the version resource test failed on the zip's kelvane.exe: " + done.stdout[-1500:])
 
     def unzipped_program_runs_a_real_job_under_wine(self):
-        drive("windows", self.exe(), ["recreate_with_slash"], self.work)
+        # The unzipped program has no build beside it: the texts reader is the build's.
+        drive("windows", self.exe(), ["recreate_with_slash"], self.work, ["--window-texts", str(self.window_texts)])
 
     cases = ("holds_the_program_and_readme_with_windows_line_ends", "program_imports_only_system_dlls",
              "unzipped_program_carries_the_version_resource", "unzipped_program_runs_a_real_job_under_wine")
@@ -326,6 +329,7 @@ def main(argv):
     parser.add_argument("--zip", type=Path)
     parser.add_argument("--objdump", default="i686-w64-mingw32-objdump")
     parser.add_argument("--version-test", type=Path)
+    parser.add_argument("--window-texts", type=Path)
     args = parser.parse_args(argv)
 
     work = Path(tempfile.mkdtemp(prefix="kelvane-packages."))
