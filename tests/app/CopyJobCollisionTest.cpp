@@ -120,8 +120,8 @@ TEST_F(CopyJobCollisionTest, EveryFurtherFileTakesTheNextNumber) {
 }
 
 // Two spellings of one path are one target: with "out\a" a link to "out\c",
-// "a\b.txt" is "c\b.txt". (A separator can no longer spell a path twice: its
-// ".." parts, the one way it could, are refused.)
+// "a\b.txt" is "c\b.txt". (No separator spells a path twice: its ".." parts,
+// the one way it could, are refused.)
 TEST_F(CopyJobCollisionTest, SpellingsOfOnePathAreOneTarget) {
   const Files spelled{{"c/b.txt", "one"}, {"a/b.txt", "two"}};
   for (const auto& [path, contents] : spelled) tree.writeFile("src/" + path, contents);
