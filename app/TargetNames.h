@@ -31,7 +31,7 @@ class TargetNames {
   // that no other text can reach take this way: below the folder, ASCII
   // only, no empty, "." or ".." part, no part ending in a dot or a space,
   // no ':' (a stream) and no '~' (Windows may read it as another file's short
-  // name). Any other name is looked at as before, and once the job wrote
+  // name). Any other name is looked at on disk, and once the job wrote
   // one, every later name is. `files` is how many names the job may write.
   void startFromEmptyDestination(const std::string& folder, std::size_t files);
   // What stands under a target name, as far as the job must care.

@@ -171,7 +171,7 @@ TEST_F(CopyJobCollisionTest, NamesDifferingInCaseCompareAsTheFileSystemDoes) {
 // that reaches it: the same text, another case where the file system folds
 // case, a ".." spelling asked or written, a name beyond ASCII. A file that
 // another program put there meanwhile is not the job's, and is overwritten
-// as before.
+// like any file from before the job.
 TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatReachesIt) {
   struct Row {
     const char* what;

@@ -1095,7 +1095,7 @@ def check_group_order(job, after, originals, events, top, source):
     """Files whose names flatten to one name: no source of the group deleted
     before every copy of the group was placed, and the one that took the
     plain name (the first listed) deleted last, so that a job killed in
-    between and run again numbers the rest as before."""
+    between and run again numbers the rest the same way."""
     placed, removed = {}, {}
     for start, end, call, args in events:
         put, gone, _ = call_paths(call, args, source)
