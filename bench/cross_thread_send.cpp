@@ -16,13 +16,14 @@
 #include <thread>
 #include <vector>
 
+#include "bench/ProgressTemplate.h"
 #include "platform/win32.h"
 
 namespace {
 
-constexpr int labelId = 101;
-constexpr int detailId = 102;
-constexpr int barId = 103;
+constexpr int labelId = ProgressTemplate::firstLineId;
+constexpr int detailId = ProgressTemplate::secondLineId;
+constexpr int barId = ProgressTemplate::barId;
 
 // The windows the sender aims at, made by the owner thread before it starts reading.
 struct Targets {
@@ -65,61 +66,6 @@ void runMessageLoop(std::atomic<HWND>* ready) {
   while (GetMessageA(&message, nullptr, 0, 0) > 0) DispatchMessageA(&message);
 }
 
-// A dialog template in memory: a caption, two labels and a progress bar, the shape of the copy progress dialog.
-class TemplateWriter {
- public:
-  TemplateWriter() {
-    DLGTEMPLATE header{};
-    header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    header.cdit = 3;
-    header.cx = 240;
-    header.cy = 70;
-    raw(&header, sizeof header);
-    word(0);  // no menu
-    word(0);  // the standard dialog class
-    text("Copying");
-    item(labelId, 0x0082, nullptr, SS_LEFT, 8);
-    item(detailId, 0x0082, nullptr, SS_LEFT, 22);
-    item(barId, 0, PROGRESS_CLASSA, 0, 36);
-  }
-
-  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words.data()); }
-
- private:
-  void item(WORD id, WORD ordinal, const char* className, DWORD style, short y) {
-    while (words.size() % 2 != 0) words.push_back(0);
-    DLGITEMTEMPLATE header{};
-    header.style = WS_CHILD | WS_VISIBLE | style;
-    header.x = 8;
-    header.y = y;
-    header.cx = 224;
-    header.cy = 10;
-    header.id = id;
-    raw(&header, sizeof header);
-    if (className != nullptr) {
-      text(className);
-    } else {
-      word(0xFFFF);
-      word(ordinal);
-    }
-    text("");
-    word(0);  // no creation data
-  }
-
-  void raw(const void* bytes, size_t size) {
-    const auto* from = static_cast<const WORD*>(bytes);
-    words.insert(words.end(), from, from + size / sizeof(WORD));
-  }
-  void word(WORD value) { words.push_back(value); }
-  void text(const char* ascii) {
-    for (const char* c = ascii; *c != '\0'; ++c) word(static_cast<WORD>(*c));
-    word(0);
-  }
-
-  // Whole words from the start keep every item on the 4-byte boundary that the format asks for.
-  std::vector<WORD> words;
-};
-
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG: {
@@ -140,7 +86,7 @@ INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM wParam, LPARA
 
 // The owner thread runs the dialog manager's modal loop until the dialog is cancelled.
 void runModalDialog(std::atomic<HWND>* ready) {
-  static const TemplateWriter dialogTemplate;
+  static const ProgressTemplate dialogTemplate("Copying", 240, 36);
   DialogBoxIndirectParamA(nullptr, dialogTemplate.get(), nullptr, dialogProcedure, reinterpret_cast<LPARAM>(ready));
 }
 

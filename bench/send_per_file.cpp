@@ -16,68 +16,14 @@
 #include <cstring>
 #include <vector>
 
+#include "bench/ProgressTemplate.h"
 #include "platform/win32.h"
 
 namespace {
 
-constexpr WORD sourceId = 101;
-constexpr WORD targetId = 102;
-constexpr WORD barId = 103;
-
-// A dialog template in memory with the progress dialog's shape: a caption,
-// two static lines and a progress bar.
-class DialogTemplate {
- public:
-  DialogTemplate() {
-    DLGTEMPLATE header{};
-    header.style = WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME;
-    header.cdit = 3;
-    header.cx = 300;
-    header.cy = 70;
-    raw(&header, sizeof header);
-    word(0);  // no menu
-    word(0);  // the standard dialog class
-    text("Kelvane");
-    item(sourceId, 0x0082, nullptr, SS_LEFT, 8);
-    item(targetId, 0x0082, nullptr, SS_LEFT, 22);
-    item(barId, 0, PROGRESS_CLASSA, 0, 40);
-  }
-
-  const DLGTEMPLATE* get() const { return reinterpret_cast<const DLGTEMPLATE*>(words.data()); }
-
- private:
-  void item(WORD id, WORD ordinal, const char* className, DWORD style, short y) {
-    while (words.size() % 2 != 0) words.push_back(0);
-    DLGITEMTEMPLATE header{};
-    header.style = WS_CHILD | WS_VISIBLE | style;
-    header.x = 8;
-    header.y = y;
-    header.cx = 284;
-    header.cy = 10;
-    header.id = id;
-    raw(&header, sizeof header);
-    if (className != nullptr) {
-      text(className);
-    } else {
-      word(0xFFFF);
-      word(ordinal);
-    }
-    text("");
-    word(0);  // no creation data
-  }
-  void raw(const void* bytes, size_t size) {
-    const auto* from = static_cast<const WORD*>(bytes);
-    words.insert(words.end(), from, from + size / sizeof(WORD));
-  }
-  void word(WORD value) { words.push_back(value); }
-  void text(const char* ascii) {
-    for (const char* c = ascii; *c != '\0'; ++c) word(static_cast<WORD>(*c));
-    word(0);
-  }
-
-  // Whole words keep every item on the 4-byte boundary the format asks for.
-  std::vector<WORD> words;
-};
+constexpr WORD sourceId = ProgressTemplate::firstLineId;
+constexpr WORD targetId = ProgressTemplate::secondLineId;
+constexpr WORD barId = ProgressTemplate::barId;
 
 INT_PTR CALLBACK dialogProcedure(HWND dialog, UINT message, WPARAM, LPARAM) {
   if (message == WM_INITDIALOG) return TRUE;
@@ -101,7 +47,7 @@ struct Owner {
 // The owner thread makes the dialog and reads its queue until it is closed.
 DWORD WINAPI ownDialog(LPVOID parameter) {
   Owner& owner = *static_cast<Owner*>(parameter);
-  static const DialogTemplate dialogTemplate;
+  static const ProgressTemplate dialogTemplate("Kelvane", 300, 40);
   owner.dialog = CreateDialogIndirectParamA(nullptr, dialogTemplate.get(), nullptr, dialogProcedure, 0);
   if (owner.dialog != nullptr) {
     SendDlgItemMessageA(owner.dialog, barId, PBM_SETRANGE32, 0, 0x7FFFFFFF);
