@@ -15,6 +15,7 @@
 
 #include "platform/win32.h"
 #include "tests/support/PosixOnly.h"
+#include "tests/support/FileElsewhere.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -205,21 +206,12 @@ TEST(FileCopyProgress, StopFailsAborted) {
 // and writes: the chunks it reports are its own, and a cancel stops it as well.
 TEST(FileCopyProgress, AcrossFileSystemsChunksAreReportedAndCancelStops) {
   TempTree tree;
-  const std::string elsewhere = PosixOnly::folderOnAnotherFileSystem(tree.root());
-  if (elsewhere.empty()) GTEST_SKIP() << "no second file system to copy from";
-  const fs::path source = fs::u8path(elsewhere) / (tree.native("").filename().string() + "-big");
-  struct Removal {
-    fs::path path;
-    ~Removal() {
-      std::error_code ignored;
-      fs::remove(path, ignored);
-    }
-  } removal{source};
   const std::string data = patterned(bigSize);
-  std::ofstream(source, std::ios::binary) << data;
+  const FileElsewhere source(tree.root(), "big", data);
+  if (source.empty()) GTEST_SKIP() << "no second file system to copy from";
   Recorder recorder;
 
-  ASSERT_TRUE(CopyFileExA(source.string().c_str(), tree.path("copy.bin").c_str(), record, &recorder, nullptr, 0))
+  ASSERT_TRUE(CopyFileExA(source.path().c_str(), tree.path("copy.bin").c_str(), record, &recorder, nullptr, 0))
       << GetLastError();
   EXPECT_TRUE(tree.readFile("copy.bin") == data);
   // The stream's start, then one call a chunk of 8 MiB or less.
@@ -229,7 +221,7 @@ TEST(FileCopyProgress, AcrossFileSystemsChunksAreReportedAndCancelStops) {
   Recorder cancelling;
   cancelling.answer = PROGRESS_CANCEL;
   cancelling.answerAt = 1;
-  EXPECT_FALSE(CopyFileExA(source.string().c_str(), tree.path("cancelled.bin").c_str(), record, &cancelling, nullptr,
+  EXPECT_FALSE(CopyFileExA(source.path().c_str(), tree.path("cancelled.bin").c_str(), record, &cancelling, nullptr,
                            0));
   EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_REQUEST_ABORTED));
   EXPECT_EQ(tree.listFolder(""), (Names{"copy.bin"}));

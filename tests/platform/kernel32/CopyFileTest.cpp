@@ -12,6 +12,7 @@
 #include "tests/support/PosixOnly.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/SearchResult.h"
+#include "tests/support/FileElsewhere.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -73,19 +74,10 @@ TEST(FileCopy, CopiesEveryByte) {
 // Between file systems the kernel declines to copy, and the layer reads and writes.
 TEST(FileCopy, CopiesAcrossFileSystems) {
   TempTree tree;
-  const std::string elsewhere = PosixOnly::folderOnAnotherFileSystem(tree.root());
-  if (elsewhere.empty()) GTEST_SKIP() << "no second file system to copy from";
-  const fs::path source = fs::u8path(elsewhere) / (tree.native("").filename().string() + "-source");
-  struct Removal {
-    fs::path path;
-    ~Removal() {
-      std::error_code ignored;
-      fs::remove(path, ignored);
-    }
-  } removal{source};
   const std::string data = patterned(300 * 1024 + 5);
-  std::ofstream(source, std::ios::binary) << data;
-  ASSERT_TRUE(CopyFileA(source.string().c_str(), tree.path("copy.bin").c_str(), FALSE)) << GetLastError();
+  const FileElsewhere source(tree.root(), "source", data);
+  if (source.empty()) GTEST_SKIP() << "no second file system to copy from";
+  ASSERT_TRUE(CopyFileA(source.path().c_str(), tree.path("copy.bin").c_str(), FALSE)) << GetLastError();
   EXPECT_TRUE(tree.readFile("copy.bin") == data);
 }
 
