@@ -1,14 +1,16 @@
-// The one description of a dialog template's bytes, shared by the resource
-// compiler (a host tool), the POSIX dialog manager and the tests, so that
-// what one writes the others read. It needs nothing but the standard library.
+// The one model of a dialog template and the one description of its bytes,
+// shared by the resource compiler (a host tool), the POSIX dialog manager and
+// the tests, so that what one writes the others read. It needs nothing but
+// the standard library and the layer's text encodings (platform/posix/text).
 //
 // Two forms: the extended one (DLGTEMPLATEEX and its DLGITEMTEMPLATEEX items,
 // which resource compilers write for DIALOGEX) and the plain DLGTEMPLATE.
 // Every field is little-endian. A menu, class or text is either 0xFFFF and a
 // 16-bit ordinal, or a zero-terminated UTF-16 string (a lone zero when
-// empty). A font follows the caption only when the style holds DS_SETFONT.
-// Each item starts on a DWORD boundary counted from the template's start, so
-// the template itself must be DWORD-aligned wherever it is read.
+// empty); the model holds the strings in UTF-8. A font follows the caption
+// only when the style holds DS_SETFONT. Each item starts on a DWORD boundary
+// counted from the template's start, so the template itself must be
+// DWORD-aligned wherever it is read.
 #pragma once
 
 #include <cstddef>
@@ -17,6 +19,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/posix/text/Utf16.h"
 #include "platform/templates/LittleEndianBytes.h"
 
 namespace templates {
@@ -38,13 +41,14 @@ struct DialogTemplateFormat {
   static constexpr uint16_t scrollBarClass = 0x0084;
   static constexpr uint16_t comboBoxClass = 0x0085;
 
-  struct Name {
+  // A menu, class or text: a 16-bit ordinal, or a string (an empty one by default).
+  struct NameOrOrdinal {
     bool isOrdinal = false;
     uint16_t ordinal = 0;
-    std::u16string text;
+    std::string text;
 
-    static Name ofOrdinal(uint16_t value) { return Name{true, value, {}}; }
-    static Name ofText(std::u16string value) { return Name{false, 0, std::move(value)}; }
+    static NameOrOrdinal ofOrdinal(uint16_t value) { return NameOrOrdinal{true, value, {}}; }
+    static NameOrOrdinal ofText(std::string value) { return NameOrOrdinal{false, 0, std::move(value)}; }
     bool empty() const { return !isOrdinal && text.empty(); }
   };
 
@@ -54,7 +58,7 @@ struct DialogTemplateFormat {
     uint16_t weight = 0;
     uint8_t italic = 0;
     uint8_t charset = 0;
-    std::u16string face;
+    std::string face;
   };
 
   struct Item {
@@ -63,35 +67,52 @@ struct DialogTemplateFormat {
     uint32_t style = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
     uint32_t id = 0;  // a WORD in the plain form
-    Name windowClass;
-    Name text;  // an ordinal text names a resource (an icon for a static)
-    // Read only: where the creation data's count word sits, from the
-    // template's start, and that count. Items are written without any.
-    size_t creationOffset = 0;
+    NameOrOrdinal windowClass;
+    NameOrOrdinal text;  // an ordinal text names a resource (an icon for a static)
+    // Read only: the creation data's count and, when it is not 0, where its
+    // count word sits in the bytes read. Items are written without any.
     uint16_t creationCount = 0;
+    const uint8_t* creationData = nullptr;
+
+    // A control as the in-memory writers make one: a class, a string for
+    // its text, an id, a style and a box; nothing else.
+    static Item of(NameOrOrdinal windowClass, std::string text, uint32_t id, uint32_t style, int16_t x, int16_t y,
+                   int16_t cx, int16_t cy) {
+      Item item;
+      item.style = style;
+      item.x = x;
+      item.y = y;
+      item.cx = cx;
+      item.cy = cy;
+      item.id = id;
+      item.windowClass = std::move(windowClass);
+      item.text = NameOrOrdinal::ofText(std::move(text));
+      return item;
+    }
   };
 
-  struct Contents {
+  struct Dialog {
     Form form = Form::extended;
     uint32_t helpId = 0;  // extended form only
     uint32_t exStyle = 0;
     uint32_t style = 0;
     int16_t x = 0, y = 0, cx = 0, cy = 0;
-    Name menu;
-    Name windowClass;  // empty: the predefined dialog class
-    std::u16string caption;
+    NameOrOrdinal menu;
+    NameOrOrdinal windowClass;  // empty: the predefined dialog class
+    std::string caption;
     Font font;  // only with setFontStyle
     std::vector<Item> items;
     // Read only: where the last item's record ends; nothing follows it.
     size_t end = 0;
 
+    bool extended() const { return form == Form::extended; }
     bool hasFont() const { return (style & setFontStyle) != 0; }
   };
 
-  static std::vector<uint8_t> encode(const Contents& contents);
+  static std::vector<uint8_t> encode(const Dialog& dialog);
   // Reads the template at `data`, never past `size` bytes. False when the
   // bytes run out before the template does.
-  static bool decode(const void* data, size_t size, Contents* contents);
+  static bool decode(const void* data, size_t size, Dialog* dialog);
   // The predefined class's name ("Button" for 0x80), or "" for another ordinal.
   static const char* className(uint16_t ordinal);
 
@@ -105,11 +126,11 @@ class DialogTemplateFormat::Writer : public LittleEndianBytes {
   void box(int16_t x, int16_t y, int16_t cx, int16_t cy) {
     for (int16_t v : {x, y, cx, cy}) word(static_cast<uint16_t>(v));
   }
-  void string(const std::u16string& text) {
-    for (char16_t unit : text) word(static_cast<uint16_t>(unit));
+  void string(const std::string& text) {
+    for (char16_t unit : win32posix::Utf16::fromUtf8(text)) word(static_cast<uint16_t>(unit));
     word(0);
   }
-  void name(const Name& value) {
+  void name(const NameOrOrdinal& value) {
     if (value.isOrdinal) {
       word(ordinalMarker);
       word(value.ordinal);
@@ -144,18 +165,18 @@ class DialogTemplateFormat::Reader {
   void skip(size_t count) {
     if (need(count)) pos_ += count;
   }
-  std::u16string string() {
-    std::u16string text;
-    for (uint16_t unit = word(); good_ && unit != 0; unit = word()) text.push_back(static_cast<char16_t>(unit));
-    return text;
+  std::string string() {
+    std::u16string units;
+    for (uint16_t unit = word(); good_ && unit != 0; unit = word()) units.push_back(static_cast<char16_t>(unit));
+    return win32posix::Utf16::toUtf8(units);
   }
-  Name name() {
-    if (!need(2)) return Name{};
+  NameOrOrdinal name() {
+    if (!need(2)) return NameOrOrdinal{};
     if (bytes_[pos_] == 0xFF && bytes_[pos_ + 1] == 0xFF) {
       pos_ += 2;
-      return Name::ofOrdinal(word());
+      return NameOrOrdinal::ofOrdinal(word());
     }
-    return Name::ofText(string());
+    return NameOrOrdinal::ofText(string());
   }
   void alignToDword() { pos_ = (pos_ + 3) & ~static_cast<size_t>(3); }
 
@@ -172,8 +193,8 @@ class DialogTemplateFormat::Reader {
   bool good_ = true;
 };
 
-inline std::vector<uint8_t> DialogTemplateFormat::encode(const Contents& t) {
-  bool extended = t.form == Form::extended;
+inline std::vector<uint8_t> DialogTemplateFormat::encode(const Dialog& t) {
+  bool extended = t.extended();
   Writer out;
   if (extended) {
     out.word(extendedVersion);
@@ -222,10 +243,10 @@ inline std::vector<uint8_t> DialogTemplateFormat::encode(const Contents& t) {
   return out.take();
 }
 
-inline bool DialogTemplateFormat::decode(const void* data, size_t size, Contents* contents) {
-  if (data == nullptr || contents == nullptr) return false;
+inline bool DialogTemplateFormat::decode(const void* data, size_t size, Dialog* dialog) {
+  if (data == nullptr || dialog == nullptr) return false;
   const auto* bytes = static_cast<const uint8_t*>(data);
-  Contents t;
+  Dialog t;
   {
     Reader probe(bytes, size);
     uint16_t version = probe.word();
@@ -233,7 +254,7 @@ inline bool DialogTemplateFormat::decode(const void* data, size_t size, Contents
     if (!probe.ok()) return false;
     t.form = version == extendedVersion && signature == extendedSignature ? Form::extended : Form::plain;
   }
-  bool extended = t.form == Form::extended;
+  bool extended = t.extended();
   Reader in(bytes, size);
   if (extended) {
     in.skip(4);
@@ -279,8 +300,9 @@ inline bool DialogTemplateFormat::decode(const void* data, size_t size, Contents
     item.id = extended ? in.dword() : in.word();
     item.windowClass = in.name();
     item.text = in.name();
-    item.creationOffset = in.offset();
+    const uint8_t* creation = bytes + in.offset();
     item.creationCount = in.word();
+    if (item.creationCount != 0) item.creationData = creation;
     // The extended form counts the bytes after the count; the plain form's
     // count includes its own word.
     size_t following = item.creationCount;
@@ -289,7 +311,7 @@ inline bool DialogTemplateFormat::decode(const void* data, size_t size, Contents
   }
   if (!in.ok()) return false;
   t.end = in.offset();
-  *contents = std::move(t);
+  *dialog = std::move(t);
   return true;
 }
 

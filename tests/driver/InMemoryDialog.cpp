@@ -7,13 +7,6 @@ using Format = templates::DialogTemplateFormat;
 constexpr short itemHeight = 14;
 constexpr short itemWidth = 120;
 
-// Templates hold UTF-16 text; the tests use ASCII only.
-std::u16string unitsOf(const std::string& text) {
-  std::u16string units;
-  for (char c : text) units.push_back(static_cast<char16_t>(static_cast<unsigned char>(c)));
-  return units;
-}
-
 }  // namespace
 
 // No WS_VISIBLE, as in Kelvane's own templates: the modal loop shows the
@@ -25,9 +18,9 @@ InMemoryDialog::InMemoryDialog(const std::string& caption) {
   contents.y = 10;
   contents.cx = 140;
   contents.cy = 200;
-  contents.caption = unitsOf(caption);
+  contents.caption = caption;
   contents.font.pointSize = 8;
-  contents.font.face = unitsOf("MS Shell Dlg");
+  contents.font.face = "MS Shell Dlg";
   bytes = Format::encode(contents);
 }
 
@@ -46,15 +39,8 @@ INT_PTR InMemoryDialog::run(DLGPROC procedure, LPARAM parameter) const {
 }
 
 void InMemoryDialog::item(DWORD style, WORD classAtom, int id, const std::string& text) {
-  Format::Item added;
-  added.style = WS_CHILD | WS_VISIBLE | style;
-  added.x = 5;
-  added.y = static_cast<short>(5 + contents.items.size() * (itemHeight + 2));
-  added.cx = itemWidth;
-  added.cy = itemHeight;
-  added.id = static_cast<WORD>(id);
-  added.windowClass = Format::Name::ofOrdinal(classAtom);
-  added.text = Format::Name::ofText(unitsOf(text));
-  contents.items.push_back(std::move(added));
+  auto y = static_cast<short>(5 + contents.items.size() * (itemHeight + 2));
+  contents.items.push_back(Format::Item::of(Format::NameOrOrdinal::ofOrdinal(classAtom), text, static_cast<WORD>(id),
+                                            WS_CHILD | WS_VISIBLE | style, 5, y, itemWidth, itemHeight));
   bytes = Format::encode(contents);
 }

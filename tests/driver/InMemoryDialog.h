@@ -25,6 +25,6 @@ class InMemoryDialog {
  private:
   void item(DWORD style, WORD classAtom, int id, const std::string& text);
 
-  templates::DialogTemplateFormat::Contents contents;
+  templates::DialogTemplateFormat::Dialog contents;
   std::vector<uint8_t> bytes;
 };

@@ -15,6 +15,8 @@
 
 namespace {
 
+using Format = templates::DialogTemplateFormat;
+
 constexpr uint16_t BUTTON_CLASS = 0x0080;
 constexpr uint16_t EDIT_CLASS = 0x0081;
 constexpr uint16_t STATIC_CLASS = 0x0082;
@@ -98,7 +100,7 @@ bool sameTextIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-void expectControl(const ExpectedControl& want, const DecodedDialogTemplate::Control& got) {
+void expectControl(const ExpectedControl& want, const Format::Item& got) {
   EXPECT_EQ(got.id, want.id);
   if (want.classOrdinal != 0) {
     EXPECT_TRUE(got.windowClass.isOrdinal);
@@ -131,7 +133,7 @@ TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
   EXPECT_EQ(reinterpret_cast<uintptr_t>(resource.data) % 4, 0u);
 
   std::string whyNot;
-  std::optional<DecodedDialogTemplate> got = DecodedDialogTemplate::decode(resource.data, resource.size, whyNot);
+  std::optional<Format::Dialog> got = decodeDialogTemplate(resource.data, resource.size, whyNot);
   ASSERT_TRUE(got) << whyNot;  // which also says the template is the extended form
   EXPECT_EQ(got->helpId, 0u);
   EXPECT_EQ(got->style, want.style) << std::hex << got->style;
@@ -144,19 +146,19 @@ TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
   EXPECT_EQ(got->menu.text, "");
   EXPECT_FALSE(got->windowClass.isOrdinal);
   EXPECT_EQ(got->windowClass.text, "");
-  EXPECT_EQ(got->title, "");
-  ASSERT_TRUE(got->hasFont);
-  EXPECT_EQ(got->pointSize, 8);
-  EXPECT_EQ(got->weight, 400);
-  EXPECT_EQ(got->italic, 0);
-  EXPECT_EQ(got->charset, 1);
-  EXPECT_EQ(got->face, "MS Shell Dlg");
+  EXPECT_EQ(got->caption, "");
+  ASSERT_TRUE(got->hasFont());
+  EXPECT_EQ(got->font.pointSize, 8);
+  EXPECT_EQ(got->font.weight, 400);
+  EXPECT_EQ(got->font.italic, 0);
+  EXPECT_EQ(got->font.charset, 1);
+  EXPECT_EQ(got->font.face, "MS Shell Dlg");
   EXPECT_EQ(got->end, resource.size) << "bytes after the last control";
 
-  ASSERT_EQ(got->controls.size(), want.controls.size());
+  ASSERT_EQ(got->items.size(), want.controls.size());
   for (size_t i = 0; i < want.controls.size(); ++i) {
     SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(static_cast<int>(want.controls[i].id)));
-    expectControl(want.controls[i], got->controls[i]);
+    expectControl(want.controls[i], got->items[i]);
   }
 }
 
@@ -169,10 +171,10 @@ TEST(SettingsDialog, ShowsTheVersionOfTheProject) {
   LoadedResource resource = load(IDD_SETTINGS, RT_DIALOG);
   ASSERT_NE(resource.data, nullptr) << "error " << GetLastError();
   std::string whyNot;
-  std::optional<DecodedDialogTemplate> got = DecodedDialogTemplate::decode(resource.data, resource.size, whyNot);
+  std::optional<Format::Dialog> got = decodeDialogTemplate(resource.data, resource.size, whyNot);
   ASSERT_TRUE(got) << whyNot;
   std::vector<std::string> labels;
-  for (const DecodedDialogTemplate::Control& control : got->controls) {
+  for (const Format::Item& control : got->items) {
     if (!control.text.isOrdinal && control.text.text.rfind("Kelvane ", 0) == 0) labels.push_back(control.text.text);
   }
   ASSERT_EQ(labels.size(), 1u) << "one label names the program";

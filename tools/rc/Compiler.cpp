@@ -1,6 +1,6 @@
 #include "tools/rc/Compiler.h"
 
-#include "tools/rc/DialogEncoding.h"
+#include "platform/templates/DialogTemplateFormat.h"
 #include "tools/rc/FileText.h"
 #include "tools/rc/IconFile.h"
 
@@ -37,7 +37,8 @@ std::optional<std::vector<Resource>> Compiler::run(const Script& script) {
     if (!icon(statement, resources)) return std::nullopt;
   }
   for (const DialogResource& dialog : script.dialogs) {
-    Resource resource{RT_DIALOG, dialog.name, templateFlags, encodeDialogTemplate(dialog)};
+    // The extended form, byte for byte as windres writes it.
+    Resource resource{RT_DIALOG, dialog.name, templateFlags, templates::DialogTemplateFormat::encode(dialog.dialog)};
     if (!add(std::move(resource), dialog.where, resources)) return std::nullopt;
   }
   return resources;

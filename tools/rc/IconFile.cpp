@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "tools/rc/ByteWriter.h"
+#include "platform/templates/LittleEndianBytes.h"
 
 namespace rc {
 
@@ -97,7 +97,7 @@ std::optional<IconFile> IconFile::parse(const std::string& bytes, std::string& w
 }
 
 std::vector<uint8_t> IconFile::groupDirectory(uint16_t firstId) const {
-  ByteWriter out;
+  templates::LittleEndianBytes out;
   out.word(0);  // reserved
   out.word(1);  // icons, not cursors
   out.word(static_cast<uint16_t>(images_.size()));

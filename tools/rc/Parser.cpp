@@ -147,9 +147,11 @@ bool Parser::icon(uint16_t name, const Location& where, Script& script) {
 // STYLE statement says otherwise, and CAPTION and FONT add WS_CAPTION and
 // DS_SETFONT whichever comes first. Successive STYLE statements add up.
 bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
-  DialogResource d;
-  d.name = name;
-  d.where = where;
+  DialogResource resource;
+  resource.name = name;
+  resource.where = where;
+  Dialog& d = resource.dialog;
+  d.form = templates::DialogTemplateFormat::Form::extended;
   d.style = WS_POPUP | WS_BORDER | WS_SYSMENU;
   if (!coordinate(d.x, "the dialog's x") || !comma() || !coordinate(d.y, "the dialog's y") || !comma() ||
       !coordinate(d.cx, "the dialog's width") || !comma() || !coordinate(d.cy, "the dialog's height")) {
@@ -166,11 +168,11 @@ bool Parser::dialog(uint16_t name, const Location& where, Script& script) {
   }
   const Token& begin = take();
   if (!controlList(d, begin)) return false;
-  script.dialogs.push_back(std::move(d));
+  script.dialogs.push_back(std::move(resource));
   return true;
 }
 
-bool Parser::dialogOption(DialogResource& d, uint32_t& statedStyle) {
+bool Parser::dialogOption(Dialog& d, uint32_t& statedStyle) {
   const Token& option = take();
   if (option.isIdentifier("STYLE")) {
     uint32_t style = 0;
@@ -196,7 +198,7 @@ bool Parser::dialogOption(DialogResource& d, uint32_t& statedStyle) {
                           "; known are STYLE, EXSTYLE, CAPTION, FONT, MENU, CLASS, then BEGIN");
 }
 
-bool Parser::font(DialogResource& d) {
+bool Parser::font(Dialog& d) {
   uint32_t value = 0;
   if (!number(value, maxWord, "the font's point size")) return false;
   d.font.pointSize = static_cast<uint16_t>(value);
@@ -219,19 +221,19 @@ bool Parser::font(DialogResource& d) {
   return true;
 }
 
-bool Parser::controlList(DialogResource& d, const Token& begin) {
+bool Parser::controlList(Dialog& d, const Token& begin) {
   while (!atIdentifier("END") && !peek().isPunctuator("}")) {
     if (peek().kind == Token::Kind::End) {
       return fail(begin, "this BEGIN has no END");
     }
     if (!control(d)) return false;
-    if (d.controls.size() > maxWord) return fail(peek(), "a dialog holds at most 65535 controls");
+    if (d.items.size() > maxWord) return fail(peek(), "a dialog holds at most 65535 controls");
   }
   take();
   return true;
 }
 
-bool Parser::control(DialogResource& d) {
+bool Parser::control(Dialog& d) {
   static const ControlForm forms[] = {
       {"LTEXT", true, staticClass, child | SS_LEFT, WS_GROUP},
       {"CTEXT", true, staticClass, child | SS_CENTER, WS_GROUP},
@@ -243,7 +245,7 @@ bool Parser::control(DialogResource& d) {
       {"EDITTEXT", false, editClass, child | WS_BORDER | WS_TABSTOP | ES_LEFT, 0},
   };
   const Token& keyword = take();
-  DialogControl c;
+  Item c;
   bool ok = false;
   if (keyword.isIdentifier("CONTROL")) {
     ok = genericControl(c);
@@ -260,20 +262,20 @@ bool Parser::control(DialogResource& d) {
     ok = shortControl(*form, c);
   }
   if (!ok) return false;
-  d.controls.push_back(std::move(c));
+  d.items.push_back(std::move(c));
   return true;
 }
 
 // CONTROL text, id, class, style, x, y, width, height [, exstyle [, helpid]]
-bool Parser::genericControl(DialogControl& c) {
+bool Parser::genericControl(Item& c) {
   if (!textOrOrdinal(c.text) || !comma() || !expression(c.id) || !comma()) return false;
   if (peek().kind == Token::Kind::String) {
     if (peek().text.empty()) return fail(peek(), "a control's class name cannot be empty");
-    c.windowClass.text = upper(take().text);
+    c.windowClass = NameOrOrdinal::ofText(upper(take().text));
   } else {
     uint32_t ordinal = 0;
     if (!number(ordinal, maxWord, "the control's class (a string or a number)")) return false;
-    c.windowClass.ordinal = static_cast<uint16_t>(ordinal);
+    c.windowClass = NameOrOrdinal::ofOrdinal(static_cast<uint16_t>(ordinal));
   }
   if (!comma() || !expression(c.style) || !comma()) return false;
   c.style |= child;
@@ -290,8 +292,8 @@ bool Parser::genericControl(DialogControl& c) {
 }
 
 // KEYWORD [text,] id, x, y, width, height [, style [, exstyle [, helpid]]]
-bool Parser::shortControl(const ControlForm& form, DialogControl& c) {
-  c.windowClass.ordinal = form.windowClass;
+bool Parser::shortControl(const ControlForm& form, Item& c) {
+  c.windowClass = NameOrOrdinal::ofOrdinal(form.windowClass);
   if (form.hasText && (!string(c.text.text, "the control's text in quotes") || !comma())) return false;
   if (!expression(c.id) || !comma() || !coordinate(c.x, "the control's x") || !comma() ||
       !coordinate(c.y, "the control's y") || !comma() || !coordinate(c.cx, "the control's width") || !comma() ||
@@ -304,7 +306,7 @@ bool Parser::shortControl(const ControlForm& form, DialogControl& c) {
   return true;
 }
 
-bool Parser::optionalStyles(DialogControl& c, bool& styleGiven) {
+bool Parser::optionalStyles(Item& c, bool& styleGiven) {
   uint32_t* fields[] = {&c.style, &c.exStyle, &c.helpId};
   for (uint32_t* field : fields) {
     if (!peek().isPunctuator(",")) return true;
@@ -412,24 +414,24 @@ bool Parser::string(std::string& text, const char* what) {
 bool Parser::nameOrOrdinal(NameOrOrdinal& value, const char* what) {
   const Token& token = peek();
   if (token.kind == Token::Kind::String || token.kind == Token::Kind::Identifier) {
-    value.text = upper(take().text);
+    value = NameOrOrdinal::ofText(upper(take().text));
     return true;
   }
   uint32_t ordinal = 0;
   if (!number(ordinal, maxWord, what)) return false;
-  value.ordinal = static_cast<uint16_t>(ordinal);
+  value = NameOrOrdinal::ofOrdinal(static_cast<uint16_t>(ordinal));
   return true;
 }
 
 // A control's text: a string, or the number of a resource (an icon's, say).
 bool Parser::textOrOrdinal(NameOrOrdinal& value) {
   if (peek().kind == Token::Kind::String) {
-    value.text = take().text;
+    value = NameOrOrdinal::ofText(take().text);
     return true;
   }
   uint32_t ordinal = 0;
   if (!number(ordinal, maxWord, "the control's text (a string or a resource number)")) return false;
-  value.ordinal = static_cast<uint16_t>(ordinal);
+  value = NameOrOrdinal::ofOrdinal(static_cast<uint16_t>(ordinal));
   return true;
 }
 

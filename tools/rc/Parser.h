@@ -23,16 +23,19 @@ class Parser {
 
  private:
   struct ControlForm;
+  using Dialog = templates::DialogTemplateFormat::Dialog;
+  using Item = templates::DialogTemplateFormat::Item;
+  using NameOrOrdinal = templates::DialogTemplateFormat::NameOrOrdinal;
 
   bool statement(Script& script);
   bool dialog(uint16_t name, const Location& where, Script& script);
-  bool dialogOption(DialogResource& dialog, uint32_t& statedStyle);
-  bool font(DialogResource& dialog);
-  bool controlList(DialogResource& dialog, const Token& begin);
-  bool control(DialogResource& dialog);
-  bool genericControl(DialogControl& control);
-  bool shortControl(const ControlForm& form, DialogControl& control);
-  bool optionalStyles(DialogControl& control, bool& styleGiven);
+  bool dialogOption(Dialog& dialog, uint32_t& statedStyle);
+  bool font(Dialog& dialog);
+  bool controlList(Dialog& dialog, const Token& begin);
+  bool control(Dialog& dialog);
+  bool genericControl(Item& control);
+  bool shortControl(const ControlForm& form, Item& control);
+  bool optionalStyles(Item& control, bool& styleGiven);
   bool icon(uint16_t name, const Location& where, Script& script);
 
   bool expression(uint32_t& value);

@@ -1,6 +1,6 @@
 #include "tools/rc/ResFileWriter.h"
 
-#include "tools/rc/ByteWriter.h"
+#include "platform/templates/LittleEndianBytes.h"
 
 namespace rc {
 
@@ -8,7 +8,7 @@ namespace {
 
 constexpr uint32_t headerSize = 32;
 
-void entry(ByteWriter& out, uint16_t type, uint16_t name, uint16_t memoryFlags, const std::vector<uint8_t>& data) {
+void entry(templates::LittleEndianBytes& out, uint16_t type, uint16_t name, uint16_t memoryFlags, const std::vector<uint8_t>& data) {
   out.dword(static_cast<uint32_t>(data.size()));
   out.dword(headerSize);
   out.word(0xFFFF);
@@ -27,7 +27,7 @@ void entry(ByteWriter& out, uint16_t type, uint16_t name, uint16_t memoryFlags, 
 }  // namespace
 
 std::string writeResFile(const std::vector<Resource>& resources) {
-  ByteWriter out;
+  templates::LittleEndianBytes out;
   entry(out, 0, 0, 0, {});
   for (const Resource& r : resources) entry(out, r.type, r.name, r.memoryFlags, r.data);
   return std::string(out.bytes().begin(), out.bytes().end());

@@ -44,14 +44,6 @@ class BrowserTemplate {
   LPCDLGTEMPLATEA get() const { return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()); }
 
  private:
-  struct Item {
-    WORD classAtom;
-    int id;
-    DWORD style;
-    Place place;
-    const char* text;
-  };
-
   std::vector<uint8_t> bytes;
 };
 

@@ -29,20 +29,6 @@ class DialogTemplateBuilder {
   LPCDLGTEMPLATEA get();
 
  private:
-  struct Item {
-    std::string className;
-    WORD classOrdinal;
-    std::string text;
-    int id;
-    DWORD style;
-    short x, y, cx, cy;
-  };
-
-  Form form;
-  DWORD style;
-  DWORD extended = 0;
-  short x = 0, y = 0, cx, cy;
-  std::string caption;
-  std::vector<Item> items;
+  templates::DialogTemplateFormat::Dialog dialog;
   std::vector<uint8_t> bytes;
 };

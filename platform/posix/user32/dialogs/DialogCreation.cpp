@@ -9,6 +9,9 @@
 namespace win32posix {
 namespace {
 
+using Format = templates::DialogTemplateFormat;
+using Template = DialogCreation::Template;
+
 // A rectangle of the template in pixels: left, top, width, height.
 struct PixelRect {
   int x, y, width, height;
@@ -23,7 +26,7 @@ PixelRect pixelsOf(short x, short y, short cx, short cy) {
 // DS_CENTER centres on the screen, as documented and as Wine does even with
 // an owner; otherwise the position is in the owner's client area, or on the
 // screen for DS_ABSALIGN and dialogs without an owner.
-PixelRect placementOf(const TemplateRecord& t, HWND owner) {
+PixelRect placementOf(const Template& t, HWND owner) {
   PixelRect rect = pixelsOf(t.x, t.y, t.cx, t.cy);
   if ((t.style & WS_CHILD) != 0) return rect;
   if ((t.style & DS_CENTER) != 0) {
@@ -38,15 +41,23 @@ PixelRect placementOf(const TemplateRecord& t, HWND owner) {
   return rect;
 }
 
-std::string classNameOf(const TemplateRecord::Name& name) {
+std::string classNameOf(const Format::NameOrOrdinal& name) {
   if (name.empty()) return "#32770";
   if (name.isOrdinal) return "#" + std::to_string(name.ordinal);
   return name.text;
 }
 
-HWND createWindow(const TemplateRecord& t, const DialogCreation::Request& request) {
+// A control's class given as an ordinal is the predefined class of that
+// ordinal, or the atom's "#n" form for another.
+std::string controlClassOf(const Format::NameOrOrdinal& name) {
+  if (!name.isOrdinal) return name.text;
+  std::string predefined = Format::className(name.ordinal);
+  return predefined.empty() ? "#" + std::to_string(name.ordinal) : predefined;
+}
+
+HWND createWindow(const Template& t, const DialogCreation::Request& request) {
   PixelRect rect = placementOf(t, request.owner);
-  std::string className = classNameOf(t.className);
+  std::string className = classNameOf(t.windowClass);
   DWORD style = t.style & ~static_cast<DWORD>(WS_VISIBLE);
   return CreateWindowExA(t.exStyle, className.c_str(), t.caption.c_str(), style, rect.x, rect.y, rect.width,
                          rect.height, request.owner, nullptr, request.instance,
@@ -60,29 +71,27 @@ void markAsDialog(HWND dialog, const DialogCreation::Request& request) {
   });
 }
 
-HFONT fontOf(const TemplateRecord& t) {
+HFONT fontOf(const Template& t) {
   FontDescription description;
-  description.faceName = t.font.faceName;
+  description.faceName = t.font.face;
   description.pointSize = t.font.pointSize;
   description.weight = t.font.weight;
   description.italic = t.font.italic != 0;
-  description.charSet = t.font.charSet;
+  description.charSet = t.font.charset;
   return DialogFonts::handleFor(description);
 }
 
 // A control id is a WORD in the plain template and a DWORD in the extended one;
 // either way the low 16 bits are what GetDlgCtrlID compares, sign included.
-HMENU idOf(const TemplateRecord& t, DWORD id) {
-  LONG_PTR value = t.extended ? static_cast<LONG_PTR>(static_cast<int32_t>(id)) : static_cast<LONG_PTR>(id);
+HMENU idOf(const Template& t, DWORD id) {
+  LONG_PTR value = t.extended() ? static_cast<LONG_PTR>(static_cast<int32_t>(id)) : static_cast<LONG_PTR>(id);
   return reinterpret_cast<HMENU>(value);
 }
 
-bool createControl(HWND dialog, const TemplateRecord& t, const TemplateRecord::Item& item,
+bool createControl(HWND dialog, const Template& t, const Format::Item& item,
                    const DialogCreation::Request& request, HFONT font) {
   PixelRect rect = pixelsOf(item.x, item.y, item.cx, item.cy);
-  std::string className = item.className.isOrdinal && item.className.text.empty()
-                              ? "#" + std::to_string(item.className.ordinal)
-                              : item.className.text;
+  std::string className = controlClassOf(item.windowClass);
   std::string text = item.text.isOrdinal ? "" : item.text.text;
   HWND control = CreateWindowExA(item.exStyle | WS_EX_NOPARENTNOTIFY, className.c_str(), text.c_str(),
                                  item.style | WS_CHILD, rect.x, rect.y, rect.width, rect.height, dialog,
@@ -121,18 +130,22 @@ POINT DialogCreation::centredOnScreen(int width, int height) {
   return POINT{screen.left + (screen.right - screen.left - width) / 2, screen.top + (screen.bottom - screen.top - height) / 2};
 }
 
-bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, TemplateRecord* dialogTemplate) {
+bool DialogCreation::parse(const void* data, size_t size, Template* dialogTemplate) {
+  return Format::decode(data, size, dialogTemplate);
+}
+
+bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, Template* dialogTemplate) {
   HRSRC resource = FindResourceA(instance, name, RT_DIALOG);
   if (resource == nullptr) return false;
   const void* data = LockResource(LoadResource(instance, resource));
-  if (data == nullptr || !TemplateRecord::parse(data, SizeofResource(instance, resource), dialogTemplate)) {
+  if (data == nullptr || !parse(data, SizeofResource(instance, resource), dialogTemplate)) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return false;
   }
   return true;
 }
 
-HWND DialogCreation::create(const TemplateRecord& t, const Request& request) {
+HWND DialogCreation::create(const Template& t, const Request& request) {
   HWND dialog = createWindow(t, request);
   if (dialog == nullptr) return nullptr;
   markAsDialog(dialog, request);
@@ -143,13 +156,13 @@ HWND DialogCreation::create(const TemplateRecord& t, const Request& request) {
   return built;
 }
 
-HWND DialogCreation::initialise(HWND dialog, const TemplateRecord& t, const Request& request) {
-  HFONT font = t.hasFont ? fontOf(t) : nullptr;
+HWND DialogCreation::initialise(HWND dialog, const Template& t, const Request& request) {
+  HFONT font = t.hasFont() ? fontOf(t) : nullptr;
   if (font != nullptr) {
     DialogAccess::with(dialog, [&](DialogState& state) { state.font = font; });
     SendMessageA(dialog, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
   }
-  for (const TemplateRecord::Item& item : t.items) {
+  for (const Format::Item& item : t.items) {
     if (!IsWindow(dialog)) return nullptr;
     if (!createControl(dialog, t, item, request, font)) {
       DestroyWindow(dialog);

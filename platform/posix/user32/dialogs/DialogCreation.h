@@ -5,12 +5,17 @@
 // the dialog shown if its template says WS_VISIBLE.
 #pragma once
 
-#include "platform/posix/user32/dialogs/TemplateRecord.h"
+#include "platform/templates/DialogTemplateFormat.h"
+#include "platform/win32.h"
 
 namespace win32posix {
 
 class DialogCreation {
  public:
+  // Read as Windows reads one: the extended form or the plain one. Its
+  // strings are ANSI (UTF-8) here.
+  using Template = templates::DialogTemplateFormat::Dialog;
+
   struct Request {
     HINSTANCE instance = nullptr;
     HWND owner = nullptr;
@@ -21,9 +26,12 @@ class DialogCreation {
 
   // The dialog, or null when its window or a control could not be created
   // (unless DS_NOFAILCREATE) or when it was destroyed during initialisation.
-  static HWND create(const TemplateRecord& dialogTemplate, const Request& request);
+  static HWND create(const Template& dialogTemplate, const Request& request);
+  // Reads the template at `data`; `size` bounds the reading (a template given
+  // in memory has no known size). False when the bytes do not form a template.
+  static bool parse(const void* data, size_t size, Template* dialogTemplate);
   // The template of a resource, or false with the last error of FindResourceA.
-  static bool loadTemplate(HINSTANCE instance, LPCSTR name, TemplateRecord* dialogTemplate);
+  static bool loadTemplate(HINSTANCE instance, LPCSTR name, Template* dialogTemplate);
   // The owner a dialog really gets: the top-level window of the one given; the desktop counts as none.
   static HWND ownerOf(HWND given);
   // Where a DS_CENTER dialog of this size stands: centred on the screen.
@@ -31,7 +39,7 @@ class DialogCreation {
 
  private:
   // Everything after the dialog's window exists; null when the dialog did not survive it.
-  static HWND initialise(HWND dialog, const TemplateRecord& dialogTemplate, const Request& request);
+  static HWND initialise(HWND dialog, const Template& dialogTemplate, const Request& request);
 };
 
 }  // namespace win32posix

@@ -25,7 +25,7 @@ class DialogTemplateWriter {
   LPCDLGTEMPLATEA data() const { return reinterpret_cast<LPCDLGTEMPLATEA>(bytes.data()); }
 
  private:
-  templates::DialogTemplateFormat::Contents contents;
+  templates::DialogTemplateFormat::Dialog contents;
   std::vector<uint8_t> bytes;
 };
 
