@@ -21,22 +21,35 @@ constexpr uint16_t BUTTON_CLASS = 0x0080;
 constexpr uint16_t EDIT_CLASS = 0x0081;
 constexpr uint16_t STATIC_CLASS = 0x0082;
 
-struct ExpectedControl {
-  uint32_t id;
-  uint16_t classOrdinal;  // 0: the class is named
-  const char* className;
-  const char* text;
-  int16_t x, y, cx, cy;
-  uint32_t style;
-};
+// A control of the program's templates: a predefined class or a named one,
+// with a string for its text and no extended style or help id.
+Format::Item control(uint32_t id, uint16_t classOrdinal, const char* text, int16_t x, int16_t y, int16_t cx,
+                     int16_t cy, uint32_t style) {
+  return Format::Item::of(Format::NameOrOrdinal::ofOrdinal(classOrdinal), text, id, style, x, y, cx, cy);
+}
+
+Format::Item control(uint32_t id, const char* className, const char* text, int16_t x, int16_t y, int16_t cx,
+                     int16_t cy, uint32_t style) {
+  return Format::Item::of(Format::NameOrOrdinal::ofText(className), text, id, style, x, y, cx, cy);
+}
+
+// The program's dialogs stand at 0,0, have no menu, no class of their own and
+// no caption in the template, and use the 8-point shell font.
+Format::Dialog dialog(uint32_t style, uint32_t exStyle, int16_t cx, int16_t cy, std::vector<Format::Item> items) {
+  Format::Dialog d;
+  d.style = style;
+  d.exStyle = exStyle;
+  d.cx = cx;
+  d.cy = cy;
+  d.font = Format::Font{8, 400, 0, 1, "MS Shell Dlg"};
+  d.items = std::move(items);
+  return d;
+}
 
 struct ExpectedDialog {
   const char* name;
   WORD id;
-  uint32_t style;
-  uint32_t exStyle;
-  int16_t cx, cy;
-  std::vector<ExpectedControl> controls;
+  Format::Dialog dialog;
 };
 
 constexpr uint32_t LABEL = 0x50020000;           // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
@@ -46,37 +59,37 @@ constexpr uint32_t EDIT = 0x50810080;            // WS_CHILD | WS_VISIBLE | WS_B
 constexpr uint32_t NONE = 0xFFFFFFFF;            // the id -1
 
 const ExpectedDialog progressDialog = {
-    "progress", IDD_PROGRESS, 0x80C808C8, 0x00000008, 360, 95,
-    {
-        {1031, STATIC_CLASS, nullptr, "Copying:", 8, 8, 344, 8, LABEL},
-        {1035, STATIC_CLASS, nullptr, "From:", 8, 20, 20, 8, LABEL},
-        {1033, STATIC_CLASS, nullptr, "", 32, 20, 320, 8, LABEL},
-        {1036, STATIC_CLASS, nullptr, "To:", 8, 32, 12, 8, LABEL},
-        {1034, STATIC_CLASS, nullptr, "", 32, 32, 320, 8, LABEL},
-        {1029, 0, "msctls_progress32", "", 8, 48, 344, 14, 0x50800000},
-        {2, BUTTON_CLASS, nullptr, "&Cancel", 154, 73, 50, 14, DEFAULT_BUTTON},
-    }};
+    "progress", IDD_PROGRESS,
+    dialog(0x80C808C8, 0x00000008, 360, 95, {
+        control(1031, STATIC_CLASS, "Copying:", 8, 8, 344, 8, LABEL),
+        control(1035, STATIC_CLASS, "From:", 8, 20, 20, 8, LABEL),
+        control(1033, STATIC_CLASS, "", 32, 20, 320, 8, LABEL),
+        control(1036, STATIC_CLASS, "To:", 8, 32, 12, 8, LABEL),
+        control(1034, STATIC_CLASS, "", 32, 32, 320, 8, LABEL),
+        control(1029, "msctls_progress32", "", 8, 48, 344, 14, 0x50800000),
+        control(2, BUTTON_CLASS, "&Cancel", 154, 73, 50, 14, DEFAULT_BUTTON),
+    })};
 
 const ExpectedDialog settingsDialog = {
-    "settings", IDD_SETTINGS, 0x80C808C8, 0, 305, 106,
-    {
-        {1, BUTTON_CLASS, nullptr, "OK", 50, 85, 50, 14, DEFAULT_BUTTON},
-        {2, BUTTON_CLASS, nullptr, "Cancel", 107, 85, 50, 14, BUTTON},
-        {NONE, STATIC_CLASS, nullptr, "Source:", 7, 10, 26, 8, LABEL},
-        {1038, EDIT_CLASS, nullptr, "", 50, 7, 230, 14, EDIT},
-        {1042, BUTTON_CLASS, nullptr, "...", 282, 7, 16, 14, BUTTON},
-        {NONE, STATIC_CLASS, nullptr, "Destination:", 7, 27, 40, 8, LABEL},
-        {1039, EDIT_CLASS, nullptr, "", 50, 25, 230, 14, EDIT},
-        {1043, BUTTON_CLASS, nullptr, "...", 282, 25, 16, 14, BUTTON},
-        {NONE, STATIC_CLASS, nullptr, "File mask:", 7, 45, 40, 8, LABEL},
-        {1040, EDIT_CLASS, nullptr, "", 50, 43, 140, 14, EDIT},
-        {NONE, STATIC_CLASS, nullptr, "Separator:", 7, 63, 36, 8, LABEL},
-        {1041, EDIT_CLASS, nullptr, "", 50, 61, 140, 14, EDIT},
+    "settings", IDD_SETTINGS,
+    dialog(0x80C808C8, 0, 305, 106, {
+        control(1, BUTTON_CLASS, "OK", 50, 85, 50, 14, DEFAULT_BUTTON),
+        control(2, BUTTON_CLASS, "Cancel", 107, 85, 50, 14, BUTTON),
+        control(NONE, STATIC_CLASS, "Source:", 7, 10, 26, 8, LABEL),
+        control(1038, EDIT_CLASS, "", 50, 7, 230, 14, EDIT),
+        control(1042, BUTTON_CLASS, "...", 282, 7, 16, 14, BUTTON),
+        control(NONE, STATIC_CLASS, "Destination:", 7, 27, 40, 8, LABEL),
+        control(1039, EDIT_CLASS, "", 50, 25, 230, 14, EDIT),
+        control(1043, BUTTON_CLASS, "...", 282, 25, 16, 14, BUTTON),
+        control(NONE, STATIC_CLASS, "File mask:", 7, 45, 40, 8, LABEL),
+        control(1040, EDIT_CLASS, "", 50, 43, 140, 14, EDIT),
+        control(NONE, STATIC_CLASS, "Separator:", 7, 63, 36, 8, LABEL),
+        control(1041, EDIT_CLASS, "", 50, 61, 140, 14, EDIT),
         // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_AUTOCHECKBOX
-        {1037, BUTTON_CLASS, nullptr, "Delete source files", 208, 45, 75, 10, 0x50010003},
+        control(1037, BUTTON_CLASS, "Delete source files", 208, 45, 75, 10, 0x50010003),
         // WS_CHILD | WS_VISIBLE | WS_DISABLED | WS_GROUP | SS_NOTIFY; no web address yet
-        {NONE, STATIC_CLASS, nullptr, "Kelvane " KELVANE_VERSION, 239, 95, 66, 8, 0x58020100},
-    }};
+        control(NONE, STATIC_CLASS, "Kelvane " KELVANE_VERSION, 239, 95, 66, 8, 0x58020100),
+    })};
 
 void PrintTo(const ExpectedDialog& dialog, std::ostream* os) { *os << dialog.name << " dialog"; }
 
@@ -100,26 +113,29 @@ bool sameTextIgnoringCase(const std::string& a, const std::string& b) {
   return true;
 }
 
-void expectControl(const ExpectedControl& want, const Format::Item& got) {
-  EXPECT_EQ(got.id, want.id);
-  if (want.classOrdinal != 0) {
-    EXPECT_TRUE(got.windowClass.isOrdinal);
-    EXPECT_EQ(got.windowClass.ordinal, want.classOrdinal);
+void expectName(const Format::NameOrOrdinal& want, const Format::NameOrOrdinal& got) {
+  EXPECT_EQ(got.isOrdinal, want.isOrdinal);
+  if (want.isOrdinal) {
+    EXPECT_EQ(got.ordinal, want.ordinal);
   } else {
     // Resource compilers write class names in capitals; the dialog manager,
     // like every class lookup, ignores case.
-    EXPECT_FALSE(got.windowClass.isOrdinal);
-    EXPECT_TRUE(sameTextIgnoringCase(got.windowClass.text, want.className)) << got.windowClass.text;
+    EXPECT_TRUE(sameTextIgnoringCase(got.text, want.text)) << got.text;
   }
+}
+
+void expectControl(const Format::Item& want, const Format::Item& got) {
+  EXPECT_EQ(got.id, want.id);
+  expectName(want.windowClass, got.windowClass);
   EXPECT_FALSE(got.text.isOrdinal);
-  EXPECT_EQ(got.text.text, want.text);
+  EXPECT_EQ(got.text.text, want.text.text);
   EXPECT_EQ(got.x, want.x);
   EXPECT_EQ(got.y, want.y);
   EXPECT_EQ(got.cx, want.cx);
   EXPECT_EQ(got.cy, want.cy);
   EXPECT_EQ(got.style, want.style) << std::hex << got.style;
-  EXPECT_EQ(got.exStyle, 0u);
-  EXPECT_EQ(got.helpId, 0u);
+  EXPECT_EQ(got.exStyle, want.exStyle);
+  EXPECT_EQ(got.helpId, want.helpId);
 }
 
 class DialogTemplate : public testing::TestWithParam<ExpectedDialog> {};
@@ -135,30 +151,29 @@ TEST_P(DialogTemplate, HoldsExactlyTheDesignedDialog) {
   std::string whyNot;
   std::optional<Format::Dialog> got = decodeDialogTemplate(resource.data, resource.size, whyNot);
   ASSERT_TRUE(got) << whyNot;  // which also says the template is the extended form
-  EXPECT_EQ(got->helpId, 0u);
-  EXPECT_EQ(got->style, want.style) << std::hex << got->style;
-  EXPECT_EQ(got->exStyle, want.exStyle);
-  EXPECT_EQ(got->x, 0);
-  EXPECT_EQ(got->y, 0);
-  EXPECT_EQ(got->cx, want.cx);
-  EXPECT_EQ(got->cy, want.cy);
-  EXPECT_FALSE(got->menu.isOrdinal);
-  EXPECT_EQ(got->menu.text, "");
-  EXPECT_FALSE(got->windowClass.isOrdinal);
-  EXPECT_EQ(got->windowClass.text, "");
-  EXPECT_EQ(got->caption, "");
+  const Format::Dialog& w = want.dialog;
+  EXPECT_EQ(got->helpId, w.helpId);
+  EXPECT_EQ(got->style, w.style) << std::hex << got->style;
+  EXPECT_EQ(got->exStyle, w.exStyle);
+  EXPECT_EQ(got->x, w.x);
+  EXPECT_EQ(got->y, w.y);
+  EXPECT_EQ(got->cx, w.cx);
+  EXPECT_EQ(got->cy, w.cy);
+  expectName(w.menu, got->menu);
+  expectName(w.windowClass, got->windowClass);
+  EXPECT_EQ(got->caption, w.caption);
   ASSERT_TRUE(got->hasFont());
-  EXPECT_EQ(got->font.pointSize, 8);
-  EXPECT_EQ(got->font.weight, 400);
-  EXPECT_EQ(got->font.italic, 0);
-  EXPECT_EQ(got->font.charset, 1);
-  EXPECT_EQ(got->font.face, "MS Shell Dlg");
+  EXPECT_EQ(got->font.pointSize, w.font.pointSize);
+  EXPECT_EQ(got->font.weight, w.font.weight);
+  EXPECT_EQ(got->font.italic, w.font.italic);
+  EXPECT_EQ(got->font.charset, w.font.charset);
+  EXPECT_EQ(got->font.face, w.font.face);
   EXPECT_EQ(got->end, resource.size) << "bytes after the last control";
 
-  ASSERT_EQ(got->items.size(), want.controls.size());
-  for (size_t i = 0; i < want.controls.size(); ++i) {
-    SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(static_cast<int>(want.controls[i].id)));
-    expectControl(want.controls[i], got->items[i]);
+  ASSERT_EQ(got->items.size(), w.items.size());
+  for (size_t i = 0; i < w.items.size(); ++i) {
+    SCOPED_TRACE("control " + std::to_string(i + 1) + ", id " + std::to_string(static_cast<int>(w.items[i].id)));
+    expectControl(w.items[i], got->items[i]);
   }
 }
 

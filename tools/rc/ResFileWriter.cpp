@@ -8,7 +8,8 @@ namespace {
 
 constexpr uint32_t headerSize = 32;
 
-void entry(templates::LittleEndianBytes& out, uint16_t type, uint16_t name, uint16_t memoryFlags, const std::vector<uint8_t>& data) {
+void entry(templates::LittleEndianBytes& out, uint16_t type, uint16_t name, uint16_t memoryFlags,
+           const std::vector<uint8_t>& data) {
   out.dword(static_cast<uint32_t>(data.size()));
   out.dword(headerSize);
   out.word(0xFFFF);

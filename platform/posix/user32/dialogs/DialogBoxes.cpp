@@ -21,13 +21,14 @@ HWND build(HINSTANCE instance, const DialogCreation::Template& t, HWND owner, DL
   return DialogCreation::create(t, request);
 }
 
-INT_PTR runModal(HINSTANCE instance, const DialogCreation::Template& t, HWND owner, DLGPROC procedure, LPARAM initParam) {
+INT_PTR runModal(HINSTANCE instance, const DialogCreation::Template& t, HWND owner, DLGPROC procedure,
+                 LPARAM initParam) {
   HWND dialog = build(instance, t, owner, procedure, initParam, true);
   return dialog != nullptr ? ModalLoop::run(dialog) : -1;
 }
 
 bool parseInMemory(LPCDLGTEMPLATEA dialogTemplate, DialogCreation::Template* parsed) {
-  if (DialogCreation::parse(dialogTemplate, unboundedTemplate, parsed)) return true;
+  if (templates::DialogTemplateFormat::decode(dialogTemplate, unboundedTemplate, parsed)) return true;
   SetLastError(ERROR_INVALID_PARAMETER);
   return false;
 }

@@ -130,15 +130,11 @@ POINT DialogCreation::centredOnScreen(int width, int height) {
   return POINT{screen.left + (screen.right - screen.left - width) / 2, screen.top + (screen.bottom - screen.top - height) / 2};
 }
 
-bool DialogCreation::parse(const void* data, size_t size, Template* dialogTemplate) {
-  return Format::decode(data, size, dialogTemplate);
-}
-
 bool DialogCreation::loadTemplate(HINSTANCE instance, LPCSTR name, Template* dialogTemplate) {
   HRSRC resource = FindResourceA(instance, name, RT_DIALOG);
   if (resource == nullptr) return false;
   const void* data = LockResource(LoadResource(instance, resource));
-  if (data == nullptr || !parse(data, SizeofResource(instance, resource), dialogTemplate)) {
+  if (data == nullptr || !Format::decode(data, SizeofResource(instance, resource), dialogTemplate)) {
     SetLastError(ERROR_RESOURCE_DATA_NOT_FOUND);
     return false;
   }

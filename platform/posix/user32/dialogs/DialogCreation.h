@@ -27,9 +27,6 @@ class DialogCreation {
   // The dialog, or null when its window or a control could not be created
   // (unless DS_NOFAILCREATE) or when it was destroyed during initialisation.
   static HWND create(const Template& dialogTemplate, const Request& request);
-  // Reads the template at `data`; `size` bounds the reading (a template given
-  // in memory has no known size). False when the bytes do not form a template.
-  static bool parse(const void* data, size_t size, Template* dialogTemplate);
   // The template of a resource, or false with the last error of FindResourceA.
   static bool loadTemplate(HINSTANCE instance, LPCSTR name, Template* dialogTemplate);
   // The owner a dialog really gets: the top-level window of the one given; the desktop counts as none.
