@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/user32/messages/BriefSpin.h"
 #include "platform/posix/user32/windows/ClassTable.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 
 namespace win32posix {
 namespace {
@@ -43,7 +43,7 @@ std::mutex& acquired(std::mutex& lock) {
 
 WindowTable::Lock::Lock() : held(acquired(instance().lock), std::adopt_lock) {}
 
-WindowTable::Lock::~Lock() { ScreenChanges::noteHold(); }  // still held: the member unlocks after this
+WindowTable::Lock::~Lock() { WindowTableChanges::noteHold(); }  // still held: the member unlocks after this
 
 void WindowTable::setScreen(const Lock& lock, int width, int height) {
   WindowRecord* desktop = find(lock, instance().desktopWindow);

@@ -24,7 +24,7 @@ class WindowTable {
   class Lock {
    public:
     Lock();
-    // Reports a possible change to the display (ScreenChanges).
+    // Counted as a possible change (WindowTableChanges).
     ~Lock();
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
