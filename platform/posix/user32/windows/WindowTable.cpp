@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/posix/user32/messages/BriefSpin.h"
+#include "platform/posix/user32/messages/BriefLock.h"
 #include "platform/posix/user32/windows/ClassTable.h"
 #include "platform/posix/user32/windows/WindowTableChanges.h"
 
@@ -30,18 +30,7 @@ const RECT defaultScreen = {0, 0, 1024, 768};
 
 }  // namespace
 
-namespace {
-
-// Every thread with a window takes the table's lock several times a message,
-// so a sender and the window's owner meet at it all the time.
-std::mutex& acquired(std::mutex& lock) {
-  BriefSpin::acquire(lock);
-  return lock;
-}
-
-}  // namespace
-
-WindowTable::Lock::Lock() : held(acquired(instance().lock), std::adopt_lock) {}
+WindowTable::Lock::Lock() : held(instance().lock) {}
 
 WindowTable::Lock::~Lock() { WindowTableChanges::noteHold(); }  // still held: the member unlocks after this
 
