@@ -99,7 +99,7 @@ PlacedCopy::~PlacedCopy() {
 
 bool PlacedCopy::fill(const std::string& from, const std::string& target) {
   source = from;
-  if (copyFilePlacesWholeFiles) return true;
+  if (copyFileIsWhole) return true;
   const std::string folder = folderOf(target);
   // A name another process took meanwhile is simply passed over.
   for (int attempt = 0; attempt < 16; ++attempt) {
@@ -118,7 +118,7 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
 // Wine's MoveFileExA replaces it, so the copy looks first. A file made
 // read-only between the look and the move is still replaced there.
 bool PlacedCopy::place(const std::string& target, bool replace) {
-  if (copyFilePlacesWholeFiles) return copy(target, !replace);
+  if (copyFileIsWhole) return copy(target, !replace);
   if (replace && isReadOnlyFile(target)) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;

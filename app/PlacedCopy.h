@@ -56,6 +56,18 @@ class PlacedCopy {
  private:
   bool copy(const std::string& target, bool failIfExists) const;
 
+  // Whether CopyFileA by itself never shows a partial file under the target's
+  // name, whatever stops the process. The native build's CopyFileA writes the
+  // copy apart (an unnamed file, or a temporary name where the file system
+  // has none) and puts it under the name only once it is complete; Windows'
+  // writes the target in place, so a kill mid-copy leaves the part written
+  // so far under the final name.
+#ifdef _WIN32
+  static constexpr bool copyFileIsWhole = false;
+#else
+  static constexpr bool copyFileIsWhole = true;
+#endif
+
   bool durable;
   Progress told;
   std::string source;

@@ -24,16 +24,6 @@
 #include "posix/include/win32/entry.h"
 #endif
 
-// Whether CopyFileA itself never shows a partial file under the target's
-// name, whatever stops the process. Windows' writes the target in place, so
-// a kill mid-copy leaves the part written so far under the final name; the
-// POSIX layer writes an unnamed file and links it into place when complete.
-#ifdef _WIN32
-constexpr bool copyFilePlacesWholeFiles = false;
-#else
-constexpr bool copyFilePlacesWholeFiles = true;
-#endif
-
 // How the platform's own tools write a path and end a line: what a user can
 // paste into its shell and read in its text editor. Windows' are "\" and
 // CR LF; POSIX's "/" and LF (a CR there shows as ^M in less, grep and diff).

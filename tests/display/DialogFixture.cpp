@@ -2,7 +2,7 @@
 
 #include "platform/posix/text/Utf8.h"
 #include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
-#include "platform/posix/user32/windows/DisplayChange.h"
+#include "platform/posix/user32/windows/ScreenResize.h"
 
 namespace displaytest {
 namespace {
@@ -64,11 +64,11 @@ ScopedScreen::ScopedScreen(int columns, int rows) {
 }
 
 ScopedScreen::~ScopedScreen() {
-  win32posix::DisplayChange::apply(before.right - before.left, before.bottom - before.top);
+  win32posix::ScreenResize::apply(before.right - before.left, before.bottom - before.top);
 }
 
 void ScopedScreen::resize(int columns, int rows) {
-  win32posix::DisplayChange::apply(columns * win32posix::CellLayout::cellWidth,
+  win32posix::ScreenResize::apply(columns * win32posix::CellLayout::cellWidth,
                                    rows * win32posix::CellLayout::cellHeight);
 }
 

@@ -2,8 +2,8 @@
 
 #include <mutex>
 
-#include "platform/posix/display/ScreenChanges.h"
-#include "platform/posix/user32/windows/DisplayChange.h"
+#include "platform/posix/user32/windows/ScreenResize.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 
 namespace win32posix {
 namespace {
@@ -25,7 +25,7 @@ LastCopy& last() {
 // A fresh copy when the table was held since the last one; the generation
 // moves only when the fresh copy differs. Called with the lock of `l` held.
 void refresh(LastCopy& l) {
-  unsigned long long holds = ScreenChanges::holds();
+  unsigned long long holds = WindowTableChanges::count();
   if (holds == l.holds) return;
   ScreenSnapshot fresh = ScreenSnapshot::take();
   l.holds = holds;
@@ -52,10 +52,10 @@ unsigned long long DisplayHost::generation() {
 
 unsigned long long DisplayHost::waitForChange(unsigned long long seen, std::chrono::steady_clock::time_point until) {
   for (;;) {
-    unsigned long long holds = ScreenChanges::holds();
+    unsigned long long holds = WindowTableChanges::count();
     unsigned long long now = generation();
     if (now != seen || std::chrono::steady_clock::now() >= until) return now;
-    ScreenChanges::waitPast(holds, until);
+    WindowTableChanges::waitPast(holds, until);
   }
 }
 
@@ -63,9 +63,9 @@ int DisplayHost::changeSignal(unsigned long long seen) {
   LastCopy& l = last();
   std::lock_guard<std::mutex> guard(l.lock);
   // Readable at once when the generation the caller saw is behind.
-  return ScreenChanges::signalPast(seen == l.generation ? l.holds : ~0ULL);
+  return WindowTableChanges::signalPast(seen == l.generation ? l.holds : ~0ULL);
 }
 
-void DisplayHost::offerScreen(int width, int height) { DisplayChange::apply(width, height); }
+void DisplayHost::offerScreen(int width, int height) { ScreenResize::apply(width, height); }
 
 }  // namespace win32posix

@@ -1,9 +1,12 @@
 // What a display back end is given, and where it says how big its screen is:
 // the neutral side of the contract in DisplayBackEnd.h.
 //
-// The generation counts changes of what the screen shows: it moves when a
-// copy of the windows differs from the last one the host made, and never
-// for a hold of the window table that changed nothing a back end draws.
+// The generation counts changes of what the screen shows. The window table
+// counts every hold of its lock that may have changed a window
+// (WindowTableChanges); the host copies the windows when that count moved and
+// moves the generation only when the copy differs from the last one it made,
+// never for a hold that changed nothing a back end draws. Its own copies
+// only read (WindowTableChanges::Reading), so they move neither.
 #pragma once
 
 #include <chrono>

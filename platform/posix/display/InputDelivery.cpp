@@ -1,7 +1,7 @@
 #include "platform/posix/display/InputDelivery.h"
 
 #include "platform/posix/display/KeyStrokes.h"
-#include "platform/posix/display/ScreenChanges.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 #include "platform/posix/user32/messages/MessageQueue.h"
 #include "platform/posix/user32/windows/WindowTable.h"
 
@@ -32,7 +32,7 @@ bool alive(const WindowTable::Lock& lock, HWND window) {
 
 // The focus of the top window's thread, else its active window, else the top window itself.
 Target keyboardTarget() {
-  ScreenChanges::Reading reading;
+  WindowTableChanges::Reading reading;
   WindowTable::Lock lock;
   const WindowRecord* top = topWindow(lock);
   if (top == nullptr) return Target{};

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "platform/posix/display/ScreenChanges.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 #include "platform/posix/user32/windows/Icons.h"
 #include "platform/posix/user32/messages/MessageQueue.h"
 #include "platform/posix/user32/controls/ControlState.h"
@@ -111,7 +111,7 @@ void raiseTopmost(std::vector<WindowView>& windows) {
 
 ScreenSnapshot ScreenSnapshot::take() {
   ScreenSnapshot snapshot;
-  ScreenChanges::Reading reading;
+  WindowTableChanges::Reading reading;
   WindowTable::Lock lock;
   const WindowRecord* desktop = WindowTable::find(lock, WindowTable::desktop());
   snapshot.screenWidth = desktop->windowRect.right - desktop->windowRect.left;

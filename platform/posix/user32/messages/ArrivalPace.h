@@ -1,10 +1,11 @@
 // How long a thread's waits for a message sent from another thread last, when
-// they last longer than a brief spin. A thread that serves a steady sender (a
-// copy job's progress after each file) sees nearly the same wait again and
-// again; instead of sleeping until the sender wakes it, which puts the whole
-// wake-up on the sender's path, it can set its own alarm a little before the
-// message is due and be watching when it comes. Waits that vary, or that last
-// long (a user thinking), teach nothing and wake no one early.
+// they last longer than a brief spin. A thread that serves a steady sender
+// (one that sends once after each of a run of like tasks, every 100 µs say)
+// sees nearly the same wait again and again; instead of sleeping until the
+// sender wakes it, which puts the whole wake-up on the sender's path, it can
+// set its own alarm a little before the message is due and be watching when
+// it comes. Waits that vary, or that last long (a user thinking), teach
+// nothing and wake no one early.
 #pragma once
 
 #include <chrono>

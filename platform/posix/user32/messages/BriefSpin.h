@@ -4,11 +4,11 @@
 // variable costs a futex call and a trip through the scheduler, about ten
 // times as long. So a waiter watches for its news for a moment first, and
 // sleeps only when nothing came. On a single processor the other thread
-// cannot run while this one spins, so there it sleeps at once.
+// cannot run while this one spins, so there it sleeps at once. (A lock that
+// is held only briefly is taken the same way: BriefLock.)
 #pragma once
 
 #include <chrono>
-#include <mutex>
 #include <thread>
 
 namespace win32posix {
@@ -19,25 +19,13 @@ class BriefSpin {
   // message, and replies within microseconds unless it had gone to sleep,
   // whose wake-up this covers too.
   static constexpr std::chrono::microseconds forAnswer{50};
-  // A thread waiting for its next message: the next one often follows at
-  // once (a job's captions and paths come a sender's turnaround apart, a
-  // microsecond or two), but may be a whole file copy away, so the spin
-  // covers the turnaround and little more; a longer wait is for the
-  // thread's ArrivalPace, which wakes it in time when the sender keeps a pace.
+  // A thread waiting for its next message: a sender that sends several in a
+  // row sends the next one a turnaround after the last answer, a microsecond
+  // or two, but one that sends after some work of its own may be
+  // milliseconds away, so the spin covers the turnaround and little more. A
+  // longer wait is for the thread's ArrivalPace, which wakes it in time when
+  // the sender keeps a pace.
   static constexpr std::chrono::microseconds forNextMessage{4};
-
-  // A lock another thread holds is held for a few hundred nanoseconds (a
-  // look at a window, a message put in a queue), while the mutex's own wait
-  // puts the caller to sleep at once and makes the holder's unlock wake it
-  // through the kernel: a microsecond or more on each side.
-  static constexpr std::chrono::microseconds forLock{2};
-
-  // Takes a mutex (or a unique_lock's), trying it for a moment before waiting for it.
-  template <typename Lockable>
-  static void acquire(Lockable& lockable) {
-    if (lockable.try_lock()) return;
-    if (!until([&] { return lockable.try_lock(); }, forLock)) lockable.lock();
-  }
 
   // Whether `arrived()` became true within the budget.
   template <typename Arrived>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/posix/user32/messages/BriefLock.h"
 #include "platform/posix/user32/messages/BriefSpin.h"
 
 namespace win32posix {
@@ -29,8 +30,7 @@ bool MessageQueue::post(const MSG& message, bool input) {
 
 bool MessageQueue::deliver(SentCall* call) {
   {
-    BriefSpin::acquire(lock);
-    std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
+    BriefLock hold(lock);  // the owner may be looking for calls, or another sender putting one in
     if (closed) return false;
     if (sent.empty()) firstSentAt = Clock::now();
     sent.push(call);
@@ -63,14 +63,12 @@ void MessageQueue::postQuit(int exitCode) {
 }
 
 SentCall* MessageQueue::nextSent() {
-  BriefSpin::acquire(lock);
-  std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
+  BriefLock hold(lock);  // a sender may be putting its call in
   return sent.pop();
 }
 
 bool MessageQueue::retrieve(const MessageFilter& filter, bool remove, MSG* message) {
-  BriefSpin::acquire(lock);
-  std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
+  BriefLock hold(lock);  // a sender may be putting its call in
   changed = false;
   if (retrievePosted(filter, remove, message)) return true;
   // WM_QUIT ignores the filter, as documented (Wine applies the number range to it).
@@ -145,22 +143,22 @@ void MessageQueue::news() {
 
 // Called with the lock held and the awaited thing not there; returns with
 // the lock held again, to look once more before sleeping.
-void MessageQueue::watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget) {
+void MessageQueue::watchForNews(BriefLock& hold, std::chrono::microseconds budget) {
   unsigned seen = newsCount.load(std::memory_order_relaxed);
-  guard.unlock();
+  hold.unlock();
   BriefSpin::until([&] { return newsCount.load(std::memory_order_acquire) != seen; }, budget);
-  BriefSpin::acquire(guard);
+  hold.lock();  // the news came after its bringer let go; another sender may hold it
 }
 
 // A brief watch first; then, when this thread serves a steady sender, a
 // sleep until a little before the next message is due and another watch;
 // only then the sleep that news or a timer ends.
 void MessageQueue::waitForChange(const MessageFilter& filter) {
-  std::unique_lock<std::mutex> guard(lock, std::defer_lock);
-  BriefSpin::acquire(guard);
+  BriefLock hold(lock);  // a sender may be putting its call in
+  std::unique_lock<std::mutex>& guard = hold.waitable();
   auto arrived = [&] { return changed || !sent.empty() || closed; };
   if (arrived()) return;
-  watchForNews(guard, BriefSpin::forNextMessage);
+  watchForNews(hold, BriefSpin::forNextMessage);
   if (arrived()) return;
   const Clock::time_point start = Clock::now();
   bool alarmed = false;
@@ -179,7 +177,7 @@ void MessageQueue::waitForChange(const MessageFilter& filter) {
       alarmed = true;
       ArrivalPace::keepTimersPrecise();
       if (wake.wait_until(guard, alarm) == std::cv_status::timeout && !arrived()) {
-        watchForNews(guard, ArrivalPace::watch);
+        watchForNews(hold, ArrivalPace::watch);
       }
       continue;
     }
@@ -203,19 +201,17 @@ void MessageQueue::purge(HWND window) {
 }
 
 SentCall* MessageQueue::awaitAnswer(const SentCall& call) {
-  std::unique_lock<std::mutex> guard(lock, std::defer_lock);
-  BriefSpin::acquire(guard);
+  BriefLock hold(lock);  // the answerer may be writing the answer, or a sender putting its call in
   auto ready = [&] { return call.answered || !sent.empty(); };
-  if (!ready()) watchForNews(guard, BriefSpin::forAnswer);
-  wake.wait(guard, ready);
+  if (!ready()) watchForNews(hold, BriefSpin::forAnswer);
+  wake.wait(hold.waitable(), ready);
   if (call.answered) return nullptr;
   return sent.pop();
 }
 
 void MessageQueue::answer(SentCall& call, LRESULT result) {
   {
-    BriefSpin::acquire(lock);
-    std::lock_guard<std::mutex> guard(lock, std::adopt_lock);
+    BriefLock hold(lock);  // the sender may be looking whether its answer came
     call.result = result;
     call.answered = true;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/posix/user32/messages/ArrivalPace.h"
+#include "platform/posix/user32/messages/BriefLock.h"
 #include "platform/posix/user32/messages/MessageFilter.h"
 #include "platform/posix/user32/messages/QueueTimer.h"
 #include "platform/posix/user32/messages/SentCall.h"
@@ -73,7 +74,7 @@ class MessageQueue {
   void noteRead(const Posted& posted);
   // Tells waiters that the queue changed; called after the change, unlocked.
   void news();
-  void watchForNews(std::unique_lock<std::mutex>& guard, std::chrono::microseconds budget);
+  void watchForNews(BriefLock& hold, std::chrono::microseconds budget);
 
   static constexpr std::size_t cacheLine = 64;
 
@@ -81,6 +82,14 @@ class MessageQueue {
   // What a message sent from another thread touches is kept together, in
   // two cache lines of its own: each line a sender and the owner both write
   // moves between their processors, so every extra one costs each message.
+  //
+  // The lock is taken as a BriefLock wherever a sent message's two sides
+  // meet (a call put in or taken out, an answer written or looked for, a
+  // wait for either): the other side holds it for a moment, and a message
+  // that makes the sender sleep for it costs a wake-up on both sides. Posting,
+  // closing and the owner's own state (timers, focus, keys) take it plainly:
+  // they come at the pace of a user's input or of a window's own work, and
+  // a sleep there delays no sent message's turnaround.
   alignas(cacheLine) std::mutex lock;
   SentCalls sent;
   // When the first of the waiting messages came; see `pace`.

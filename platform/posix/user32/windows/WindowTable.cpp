@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/posix/display/ScreenChanges.h"
-#include "platform/posix/user32/messages/BriefSpin.h"
+#include "platform/posix/user32/messages/BriefLock.h"
 #include "platform/posix/user32/windows/ClassTable.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 
 namespace win32posix {
 namespace {
@@ -30,20 +30,9 @@ const RECT defaultScreen = {0, 0, 1024, 768};
 
 }  // namespace
 
-namespace {
+WindowTable::Lock::Lock() : held(instance().lock) {}
 
-// Every thread with a window takes the table's lock several times a message,
-// so a sender and the window's owner meet at it all the time.
-std::mutex& acquired(std::mutex& lock) {
-  BriefSpin::acquire(lock);
-  return lock;
-}
-
-}  // namespace
-
-WindowTable::Lock::Lock() : held(acquired(instance().lock), std::adopt_lock) {}
-
-WindowTable::Lock::~Lock() { ScreenChanges::noteHold(); }  // still held: the member unlocks after this
+WindowTable::Lock::~Lock() { WindowTableChanges::noteHold(); }  // still held: the member unlocks after this
 
 void WindowTable::setScreen(const Lock& lock, int width, int height) {
   WindowRecord* desktop = find(lock, instance().desktopWindow);

@@ -14,6 +14,7 @@
 #include <mutex>
 #include <vector>
 
+#include "platform/posix/user32/messages/BriefLock.h"
 #include "platform/posix/user32/windows/WindowRecord.h"
 
 namespace win32posix {
@@ -24,13 +25,16 @@ class WindowTable {
   class Lock {
    public:
     Lock();
-    // Reports a possible change to the display (ScreenChanges).
+    // Counted as a possible change (WindowTableChanges).
     ~Lock();
     Lock(const Lock&) = delete;
     Lock& operator=(const Lock&) = delete;
 
    private:
-    std::lock_guard<std::mutex> held;
+    // Every thread with a window takes the table's lock several times a
+    // message, each time for a look or a small change, so a sender and the
+    // window's owner meet at it all the time.
+    BriefLock held;
   };
 
   // The desktop's rectangle: what a display back end offers as the screen.

@@ -10,7 +10,7 @@
 
 namespace win32posix {
 
-class DisplayChange {
+class ScreenResize {
  public:
   // Nothing happens when the screen has that size already.
   static void apply(int width, int height);

@@ -1,5 +1,5 @@
 // How the display hears of changes, over a real dialog: the window table's
-// holds as they are reported, the generation DisplayHost makes of them (which
+// holds as it counts them, the generation DisplayHost makes of them (which
 // moves for what a back end would draw differently and for nothing else), and
 // waiting for either from another thread or in poll.
 #include <gtest/gtest.h>
@@ -10,13 +10,13 @@
 #include <thread>
 
 #include "platform/posix/display/DisplayHost.h"
-#include "platform/posix/display/ScreenChanges.h"
 #include "platform/posix/display/ScreenSnapshot.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 #include "tests/display/DialogFixture.h"
 
 using win32posix::DisplayHost;
-using win32posix::ScreenChanges;
 using win32posix::ScreenSnapshot;
+using win32posix::WindowTableChanges;
 using namespace displaytest;
 
 namespace {
@@ -30,18 +30,18 @@ bool readableWithin(int descriptor, int milliseconds) {
 
 }  // namespace
 
-TEST(ScreenChanges, AHoldOfTheTableIsReportedAndTheDisplaysOwnCopyIsNot) {
+TEST(WindowTableChanges, AHoldOfTheTableIsCountedAndTheDisplaysOwnCopyIsNot) {
   DialogFixture fixture;
-  unsigned long long before = ScreenChanges::holds();
+  unsigned long long before = WindowTableChanges::count();
   SetWindowTextA(fixture.item(sourceEdit), "C:\\data");
-  unsigned long long after = ScreenChanges::holds();
+  unsigned long long after = WindowTableChanges::count();
   EXPECT_NE(after, before);
   ScreenSnapshot::take();
-  EXPECT_EQ(ScreenChanges::holds(), after);
+  EXPECT_EQ(WindowTableChanges::count(), after);
 }
 
-TEST(ScreenChanges, AWaiterWakesWhenAnotherThreadHoldsTheTable) {
-  unsigned long long seen = ScreenChanges::holds();
+TEST(WindowTableChanges, AWaiterWakesWhenAnotherThreadHoldsTheTable) {
+  unsigned long long seen = WindowTableChanges::count();
   // A window of that thread's own: one of this thread's would have it wait for this one, which waits.
   std::thread changer([] {
     HWND window = CreateWindowExA(0, "Static", "elsewhere", WS_POPUP | WS_VISIBLE, 0, 0, 80, 20, nullptr, nullptr,
@@ -49,16 +49,16 @@ TEST(ScreenChanges, AWaiterWakesWhenAnotherThreadHoldsTheTable) {
     DestroyWindow(window);
   });
   // Far enough away that only the change can end the wait.
-  unsigned long long now = ScreenChanges::waitPast(seen, Clock::now() + std::chrono::seconds(30));
+  unsigned long long now = WindowTableChanges::waitPast(seen, Clock::now() + std::chrono::seconds(30));
   changer.join();
   EXPECT_NE(now, seen);
 }
 
-TEST(ScreenChanges, AWaitWithoutHoldsEndsAtItsTimeWithTheSameCount) {
+TEST(WindowTableChanges, AWaitWithoutHoldsEndsAtItsTimeWithTheSameCount) {
   DialogFixture fixture;
-  unsigned long long seen = ScreenChanges::holds();
+  unsigned long long seen = WindowTableChanges::count();
   Clock::time_point until = Clock::now() + std::chrono::milliseconds(20);
-  EXPECT_EQ(ScreenChanges::waitPast(seen, until), seen);
+  EXPECT_EQ(WindowTableChanges::waitPast(seen, until), seen);
   EXPECT_GE(Clock::now(), until);
 }
 

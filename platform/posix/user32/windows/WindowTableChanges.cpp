@@ -1,4 +1,4 @@
-#include "platform/posix/display/ScreenChanges.h"
+#include "platform/posix/user32/windows/WindowTableChanges.h"
 
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -37,7 +37,7 @@ void raise(const Changes& c) {
 
 }  // namespace
 
-void ScreenChanges::noteHold() {
+void WindowTableChanges::noteHold() {
   if (readingDepth > 0) return;
   Changes& c = changes();
   c.holds.fetch_add(1);
@@ -48,9 +48,9 @@ void ScreenChanges::noteHold() {
   c.moved.notify_all();
 }
 
-unsigned long long ScreenChanges::holds() { return changes().holds.load(); }
+unsigned long long WindowTableChanges::count() { return changes().holds.load(); }
 
-unsigned long long ScreenChanges::waitPast(unsigned long long seen, std::chrono::steady_clock::time_point until) {
+unsigned long long WindowTableChanges::waitPast(unsigned long long seen, std::chrono::steady_clock::time_point until) {
   Changes& c = changes();
   std::unique_lock<std::mutex> guard(c.lock);
   c.waiters.fetch_add(1);
@@ -59,7 +59,7 @@ unsigned long long ScreenChanges::waitPast(unsigned long long seen, std::chrono:
   return c.holds.load();
 }
 
-int ScreenChanges::signalPast(unsigned long long seen) {
+int WindowTableChanges::signalPast(unsigned long long seen) {
   Changes& c = changes();
   std::uint64_t drained = 0;
   ssize_t read = ::read(c.signal, &drained, sizeof drained);
@@ -71,8 +71,8 @@ int ScreenChanges::signalPast(unsigned long long seen) {
   return c.signal;
 }
 
-ScreenChanges::Reading::Reading() { ++readingDepth; }
+WindowTableChanges::Reading::Reading() { ++readingDepth; }
 
-ScreenChanges::Reading::~Reading() { --readingDepth; }
+WindowTableChanges::Reading::~Reading() { --readingDepth; }
 
 }  // namespace win32posix

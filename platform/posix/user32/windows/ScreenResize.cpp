@@ -1,4 +1,4 @@
-#include "platform/posix/user32/windows/DisplayChange.h"
+#include "platform/posix/user32/windows/ScreenResize.h"
 
 #include <vector>
 
@@ -12,7 +12,7 @@ constexpr WPARAM bitsPerPixel = 32;
 
 }  // namespace
 
-void DisplayChange::apply(int width, int height) {
+void ScreenResize::apply(int width, int height) {
   std::vector<HWND> topLevel;
   {
     WindowTable::Lock lock;
