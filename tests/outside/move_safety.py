@@ -46,7 +46,10 @@ import sys
 import tempfile
 import time
 import traceback
-import xml.etree.ElementTree as ET
+
+# The JUnit report's writer, shared with scripts/acceptance.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+import junit_report
 
 # The job's own temporaries, exactly: the native copy's and the Windows
 # build's, each with the process id and a number in hex. Any other name that
@@ -1826,38 +1829,36 @@ def group_hands(runner, scratch, report):
 # ------------------------------------------------------------------ report
 
 class Report:
+    """The group's cases as they run, each printed once it ends and kept for
+    the JUnit report."""
+
     def __init__(self, suite):
-        self.suite = ET.Element("testsuite", name=suite)
+        self.suite = suite
+        self.cases = []
 
     def case(self, name, body):
-        element = ET.SubElement(self.suite, "testcase", name=name, classname=self.suite.get("name"))
         started = time.monotonic()
         try:
             body()
-            outcome = "passed"
+            outcome, message, detail = junit_report.PASSED, "", None
+            shown = "passed"
         except Skip as why:
-            ET.SubElement(element, "skipped", message=str(why))
-            outcome = f"skipped: {why}"
+            outcome, message, detail = junit_report.SKIPPED, str(why), None
+            shown = f"skipped: {why}"
         except Failed as why:
-            ET.SubElement(element, "failure", message=str(why).splitlines()[0]).text = str(why)
-            outcome = f"FAILED: {why}"
+            outcome, message, detail = junit_report.FAILED, str(why).splitlines()[0], str(why)
+            shown = f"FAILED: {why}"
         except Exception:
-            ET.SubElement(element, "failure", message="error").text = traceback.format_exc()
-            outcome = "FAILED:\n" + traceback.format_exc()
-        element.set("time", f"{time.monotonic() - started:.3f}")
-        print(f"[{outcome.split(':')[0]}] {name}" + (f"\n{outcome}" if outcome != "passed" else ""), flush=True)
+            outcome, message, detail = junit_report.FAILED, "error", traceback.format_exc()
+            shown = "FAILED:\n" + detail
+        self.cases.append(junit_report.Case(name, time.monotonic() - started, outcome, message, detail))
+        print(f"[{shown.split(':')[0]}] {name}" + (f"\n{shown}" if shown != "passed" else ""), flush=True)
 
     def failures(self):
-        return sum(c.find("failure") is not None for c in self.suite.findall("testcase"))
+        return junit_report.count(self.cases, junit_report.FAILED)
 
     def write(self, path):
-        cases = self.suite.findall("testcase")
-        self.suite.set("tests", str(len(cases)))
-        self.suite.set("failures", str(sum(c.find("failure") is not None for c in cases)))
-        self.suite.set("skipped", str(sum(c.find("skipped") is not None for c in cases)))
-        root = ET.Element("testsuites")
-        root.append(self.suite)
-        ET.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
+        junit_report.write(path, self.suite, self.cases)
 
 
 def main():
