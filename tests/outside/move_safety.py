@@ -1594,9 +1594,9 @@ def numbered_again_killed_case(runner, scratch):
         problems += check_no_duplicates(job, after, originals)
         problems += check_box(runner, job, done, after, [o for o in originals if at_source(o, middle)])
         if not problems and not deleted:
-            # The first run deleted nothing: this row no longer shows what it is for.
+            # The first run deleted nothing: this row cannot show what it is for.
             raise Failed("the first run had not deleted c/b.txt when the third file was reached: "
-                         "the batch of deletions no longer ends on time")
+                         "the batch of deletions does not end on time")
         fail_on(problems, "after the move again", done)
     finally:
         remove_tree(top)
@@ -1629,7 +1629,7 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
     or removed, before it reached the disk: while its placement is held at
     its exit (before the flush opened it), or while the first sync after the
     placement is held at its entry (the flush has opened the copies). The job
-    must find that the name no longer holds its copy: m.txt stays at its
+    must find that the name does not hold its copy: m.txt stays at its
     source, and the box says it was kept because its copy was replaced or
     removed."""
     need_strace()
