@@ -4,7 +4,7 @@
 // that every program that has an application object also links the entry
 // point out of the framework library. Nothing else refers to WinMain but the
 // runtime's start-up code (natively, our main), which the linker may well read
-// after the framework library, when it would no longer look for it there.
+// after the framework library, too late to take WinMain from it.
 #include "framework/EntryPoint.h"
 
 #include "framework/AppBase.h"

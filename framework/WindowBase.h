@@ -61,7 +61,7 @@ class WindowBase : public WindowHandle {
   // window already routes through windowProcedure.
   bool subclassWindow();
   // Gives the window back its own procedure and its previous owner. When the
-  // window no longer exists it only forgets the subclassing.
+  // window has been destroyed it only forgets the subclassing.
   void unsubclassWindow();
 
  private:

@@ -106,7 +106,7 @@ TEST_F(CopyJobOtherHandsTest, ARunAgainTakesItsEarlierNumberedCopy) {
 }
 
 // A copy that another program replaces or removes after it was placed and
-// before the job flushed it: the name no longer reaches the copy, so its
+// before the job flushed it: the name does not reach the copy, so its
 // source stays, and the report says why.
 TEST_F(CopyJobOtherHandsTest, ACopyReplacedOrRemovedBeforeItsFlushKeepsItsSource) {
   struct Case {

@@ -46,7 +46,10 @@ import sys
 import tempfile
 import time
 import traceback
-import xml.etree.ElementTree as ET
+
+# The JUnit report's writer, shared with scripts/acceptance.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "scripts"))
+import junit_report
 
 # The job's own temporaries, exactly: the native copy's and the Windows
 # build's, each with the process id and a number in hex. Any other name that
@@ -490,6 +493,19 @@ def run_job(runner, job, timeout=60, wrap=(), preexec=None, traced=False):
     return done, time.monotonic() - started
 
 
+def listed(job):
+    """The scratch area before the job, and the files the job lists there."""
+    before = snapshot(job.top)
+    return before, originals_of(job, before)
+
+
+def run_to_end(runner, job, **options):
+    """Runs the job, which must exit 0: its result and the scratch area after it."""
+    done, _ = run_job(runner, job, **options)
+    expect_exit_zero(done)
+    return done, snapshot(job.top)
+
+
 def expect_exit_zero(done):
     if done.returncode != 0:
         how = (f"killed by {signal.Signals(-done.returncode).name}" if done.returncode < 0
@@ -512,6 +528,22 @@ def write(path, data):
 
 def text(name):
     return f"contents of {name}\n".encode()
+
+
+def files_job(top, names, repeat=1, delete=True, landing="dst"):
+    """A job from top/src, which holds the files named, each with its name's
+    text `repeat` times, into the empty folder top/dst; with the snapshot
+    before it and the files it lists."""
+    for name in names:
+        write(f"{top}/src/{name}", text(name) * repeat)
+    os.mkdir(f"{top}/dst")
+    job = Job(top, f"{top}/src", f"{top}/dst", landing, ".", delete)
+    return (job, *listed(job))
+
+
+# The source of the rows in which another program acts on m.txt or its copy
+# while the job is held: files copied before it and after it.
+AROUND_M = ("a.txt", "b.txt", "m.txt", "y.txt")
 
 
 def mounts_allowed():
@@ -736,13 +768,19 @@ NOT_ON_WINDOWS_LINKS = "a POSIX symbolic link is no Windows link: Wine shows it 
 MOUNT_ON_WINDOWS = "the wineserver, which opens the files, is outside the mount namespace the mount was made in"
 UNREADABLE_ON_WINDOWS = ("Wine runs only as the owner of its prefix, so the job cannot give up the right "
                          "to search every folder")
+
+
+def both_separators(name, build, delete=True, windows=None):
+    """A row run with the separator '.' (names flattened) and with '/' (the
+    tree re-created)."""
+    return [Case(f"{name}, '{separator}', {'move' if delete else 'copy'}", build, separator, delete, windows)
+            for separator in (".", "/")]
+
+
 CASES = [
-    Case("plain, separator '.', copy", plain, ".", False),
-    Case("plain, separator '.', move", plain, ".", True),
-    Case("plain, separator '/', copy", plain, "/", False),
-    Case("plain, separator '/', move", plain, "/", True),
-    Case("stale temporaries in the target folders, '.', move", stale_temporaries, ".", True),
-    Case("stale temporaries in the target folders, '/', move", stale_temporaries, "/", True),
+    *(Case(f"plain, separator '{separator}', {'move' if delete else 'copy'}", plain, separator, delete)
+      for separator in (".", "/") for delete in (False, True)),
+    *both_separators("stale temporaries in the target folders", stale_temporaries),
     Case("a stale temporary of the native copy in the destination, '.', move", stale_native_temporary, ".", True,
          "the Windows build makes no such name: there it is a file like any other"),
     Case("temporaries of a process that still runs, '.', move", running_process_temporaries, ".", True,
@@ -751,32 +789,20 @@ CASES = [
          ".", True),
     Case("files named like temporaries in a destination inside the source, '/', copy", look_alikes_in_source,
          "/", False),
-    Case("destination a link to the source, '.', move", destination_link, ".", True, NOT_ON_WINDOWS_LINKS),
-    Case("destination a link to the source, '/', move", destination_link, "/", True, NOT_ON_WINDOWS_LINKS),
+    *both_separators("destination a link to the source", destination_link, windows=NOT_ON_WINDOWS_LINKS),
     Case("destination the source spelled another way, '.', move", another_spelling, ".", True),
     Case("source and destination the same link, '.', move", same_link, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("source and destination the same link, '/', copy", same_link, "/", False, NOT_ON_WINDOWS_LINKS),
-    Case("destination a bind mount of the source, '.', move", bind_mount, ".", True,
-         MOUNT_ON_WINDOWS),
-    Case("destination a bind mount of the source, '/', move", bind_mount, "/", True,
-         MOUNT_ON_WINDOWS),
+    *both_separators("destination a bind mount of the source", bind_mount, windows=MOUNT_ON_WINDOWS),
     Case("a mount point inside the source, '.', move", mount_inside, ".", True, MOUNT_ON_WINDOWS),
     # Wine shows a POSIX link to a folder as a reparse folder, without a tag.
-    Case("folder link upward, '.', move", upward_link, ".", True),
-    Case("folder link upward, '/', move", upward_link, "/", True),
+    *both_separators("folder link upward", upward_link),
     Case("link loop, '.', move", link_loop, ".", True),
     Case("file links, '.', move", file_links, ".", True, NOT_ON_WINDOWS_LINKS),
     Case("file links, '/', copy", file_links, "/", False, NOT_ON_WINDOWS_LINKS),
-    Case("unreadable folder mid-tree, '.', move", unreadable_folder, ".", True,
-         UNREADABLE_ON_WINDOWS),
-    Case("unreadable folder mid-tree, '/', move", unreadable_folder, "/", True,
-         UNREADABLE_ON_WINDOWS),
-    Case("folders named with '*' and '?', '.', move", star_folder, ".", True,
-         "'*' and '?' cannot be in a Windows name"),
-    Case("folders named with '*' and '?', '/', move", star_folder, "/", True,
-         "'*' and '?' cannot be in a Windows name"),
-    Case("path past 4,096 bytes, '.', move", long_path, ".", True, "the Windows build is held to MAX_PATH"),
-    Case("path past 4,096 bytes, '/', move", long_path, "/", True, "the Windows build is held to MAX_PATH"),
+    *both_separators("unreadable folder mid-tree", unreadable_folder, windows=UNREADABLE_ON_WINDOWS),
+    *both_separators("folders named with '*' and '?'", star_folder, windows="'*' and '?' cannot be in a Windows name"),
+    *both_separators("path past 4,096 bytes", long_path, windows="the Windows build is held to MAX_PATH"),
 ]
 
 
@@ -862,8 +888,7 @@ def kill_round(runner, scratch, rng, delete, moment, files):
     try:
         collision_tree(f"{top}/src", rng, files, 3)
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        before, originals = listed(job)
         process = subprocess.Popen(runner.argv(job), env=environment(), stdout=subprocess.DEVNULL,
                                    stderr=subprocess.DEVNULL)
         time.sleep(moment)
@@ -872,9 +897,7 @@ def kill_round(runner, scratch, rng, delete, moment, files):
         middle = snapshot(top)
         fail_on(check_invariant(job, before, middle, originals, runner.kill_leaves_temporaries()),
                 f"after SIGKILL at {moment:.3f} s")
-        done, _ = run_job(runner, job)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        done, after = run_to_end(runner, job)
         fail_on(check_invariant(job, before, after, originals), f"after the run again (killed at {moment:.3f} s)")
         fail_on(check_complete(job, after, originals), f"run again incomplete (killed at {moment:.3f} s)")
         fail_on(check_no_duplicates(job, after, originals), f"the run again copied twice (killed at {moment:.3f} s)")
@@ -897,16 +920,14 @@ def replacing_kill_case(runner, scratch):
     before, the rename over it held up by strace: replacing needs a name for
     the new file, so a temporary may stay, but nothing is lost or partial,
     and the same job run again removes the temporary."""
-    if shutil.which("strace") is None:
-        raise Skip("strace is not installed")
+    need_strace()
     top = tempfile.mkdtemp(prefix="replace-", dir=scratch)
     try:
         basic_tree(f"{top}/src")
         for name in ("a.txt", "b.dat", "sub.c.txt"):
             write(f"{top}/dst/{name}", b"from an earlier job\n")
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        before, originals = listed(job)
         renames = "rename,renameat,renameat2"
         wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", f"trace={renames}",
                 "-e", f"inject={renames}:delay_enter=3000000"]
@@ -926,9 +947,7 @@ def replacing_kill_case(runner, scratch):
         middle = snapshot(top)
         fail_on(check_invariant(job, before, middle, originals, temporaries_allowed=True),
                 "after SIGKILL while replacing a file")
-        done, _ = run_job(runner, job)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        done, after = run_to_end(runner, job)
         fail_on(check_invariant(job, before, after, originals), "after the move again", done)
         fail_on(check_complete(job, after, originals), "the move again incomplete", done)
         fail_on(check_no_duplicates(job, after, originals), "the move again copied twice", done)
@@ -1184,13 +1203,11 @@ def group_order(runner, scratch, report):
         if traced:
             return traced["run"]
         try:
-            if shutil.which("strace") is None:
-                raise Skip("strace is not installed")
+            need_strace()
             top = tempfile.mkdtemp(prefix="order-", dir=scratch)
             collision_tree(f"{top}/src", random.Random(7), 40, 1)
             job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-            before = snapshot(top)
-            originals = originals_of(job, before)
+            before, originals = listed(job)
             log = f"{scratch}/strace-{os.path.basename(top)}.log"
             done, _ = run_job(runner, job, timeout=120, traced=True,
                               wrap=["strace", "-f", "-qq", "-y", "-s", "4096", "-e", TRACED, "-o", log])
@@ -1264,16 +1281,10 @@ def changed_source_case(runner, scratch, change):
     """A source changed after its copy was made and before the job deleted
     it: the job's flush is held up (strace delays each sync call) while the
     test changes the file, which must then be kept with its new bytes."""
-    if shutil.which("strace") is None:
-        raise Skip("strace is not installed")
+    need_strace()
     top = tempfile.mkdtemp(prefix="changed-", dir=scratch)
     try:
-        for name in ("a.txt", "b.txt", "m.txt", "y.txt", "q/r.txt"):
-            write(f"{top}/src/{name}", text(name) * 50)
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, AROUND_M + ("q/r.txt",), repeat=50)
         wrap = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=sync,syncfs,fsync,fdatasync",
                 "-e", "inject=sync,syncfs,fsync,fdatasync:delay_enter=1000000"]
         with tempfile.TemporaryFile() as errors:
@@ -1311,15 +1322,12 @@ def group_limits(runner, scratch, report):
             write(f"{top}/src/sub/huge.bin", os.urandom(300 << 10))
             os.mkdir(f"{top}/dst")
             job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-            before = snapshot(top)
-            originals = originals_of(job, before)
+            before, originals = listed(job)
             limit = 100 << 10
 
             def limited():
                 resource.setrlimit(resource.RLIMIT_FSIZE, (limit, limit))
-            done, _ = run_job(runner, job, preexec=limited)
-            expect_exit_zero(done)
-            after = snapshot(top)
+            done, after = run_to_end(runner, job, preexec=limited)
             fail_on(check_invariant(job, before, after, originals), "invariant broken", done)
             fail_on(check_complete(job, after, originals, {"sub\\huge.bin"}), "job incomplete", done)
             if not at_source(next(o for o in originals if o.relative == "sub\\huge.bin"), after):
@@ -1341,8 +1349,7 @@ def group_limits(runner, scratch, report):
             # The small file system lives only as long as the namespace: what
             # it held at the job's end is copied out to be looked at.
             job = Job(top, f"{top}/src", f"{top}/dst", "seen", ".", True)
-            before = snapshot(top)
-            originals = originals_of(job, before)
+            before, originals = listed(job)
             script = ('mount -t tmpfs -o size=512k tmpfs "$1" && "$3" --delete --mask "*" --separator . "$4" "$1"; '
                       'rc=$?; cp -a "$1"/. "$2"/ && exit $rc')
             done = run_captured(["unshare", "-rm", "sh", "-c", script, "sh", f"{top}/dst", f"{top}/seen",
@@ -1466,11 +1473,8 @@ def separator_outside_case(runner, scratch):
         write(f"{top}/outer/sentinel.txt", text("two folders above the destination"))
         os.mkdir(f"{top}/outer/inner/dst")
         job = Job(top, f"{top}/src", f"{top}/outer/inner/dst", "outer/inner/dst", "/../../", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
-        done, _ = run_job(runner, job)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        before, originals = listed(job)
+        done, after = run_to_end(runner, job)
         problems = [f"{path} outside the destination was {'altered' if path in after else 'removed'}"
                     for path in ("outer/sentinel.txt", "outer/inner/sentinel.txt") if after.get(path) != before[path]]
         problems += [f"made outside the destination: {path}" for path in after
@@ -1500,12 +1504,9 @@ def read_only_target_case(runner, scratch, delete):
         write(f"{top}/dst/a.txt", b"the user's read-only file\n")
         os.chmod(f"{top}/dst/a.txt", 0o444)
         job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", delete)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        before, originals = listed(job)
         # As root, too, who could write the file anyway: the job must not.
-        done, _ = run_job(runner, job)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        done, after = run_to_end(runner, job)
         problems = check_invariant(job, before, after, originals)
         if after.get("dst/a.txt") != before["dst/a.txt"]:
             problems.append("the read-only dst/a.txt was written over")
@@ -1542,12 +1543,7 @@ def numbered_again_unreadable_case(runner, scratch):
     the plain target of a listed file. The second run then finds it free."""
     top = tempfile.mkdtemp(prefix="again-", dir=scratch)
     try:
-        for name in ("c.b.txt", "c/b.txt", "c/b (2).txt"):
-            write(f"{top}/src/{name}", text(name))
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, ("c.b.txt", "c/b.txt", "c/b (2).txt"))
         preexec = as_nobody_on(top)
         os.chmod(f"{top}/src/c/b (2).txt", 0)
         done, _ = run_job(runner, job, preexec=preexec)
@@ -1561,9 +1557,7 @@ def numbered_again_unreadable_case(runner, scratch):
         problems += check_box(runner, job, done, middle, originals)
         problems += check_numbers_free(job, middle, originals)
         fail_on(problems, "after the first run, with c/b (2).txt unreadable", done)
-        done, _ = run_job(runner, job, preexec=preexec)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        done, after = run_to_end(runner, job, preexec=preexec)
         problems = check_invariant(job, before, after, originals)
         problems += check_complete(job, after, originals)
         problems += check_no_duplicates(job, after, originals)
@@ -1584,12 +1578,7 @@ def numbered_again_killed_case(runner, scratch):
     need_strace()
     top = tempfile.mkdtemp(prefix="again-kill-", dir=scratch)
     try:
-        for name in ("c.b.txt", "c/b.txt", "c/b (2)/txt"):
-            write(f"{top}/src/{name}", text(name))
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, ("c.b.txt", "c/b.txt", "c/b (2)/txt"))
         third = f"{top}/src/c/b (2)/txt"
         held = Held(runner, job, scratch, paths_of(top, "c/b.txt", "c/b (2)/txt") + ["-e", "trace=openat",
                                            "-e", "inject=openat:delay_exit=3000000"])
@@ -1599,17 +1588,15 @@ def numbered_again_killed_case(runner, scratch):
         middle = snapshot(top)
         fail_on(check_invariant(job, before, middle, originals) + check_numbers_free(job, middle, originals),
                 "after SIGKILL before the third file")
-        done, _ = run_job(runner, job)
-        expect_exit_zero(done)
-        after = snapshot(top)
+        done, after = run_to_end(runner, job)
         problems = check_invariant(job, before, after, originals)
         problems += check_complete(job, after, originals)
         problems += check_no_duplicates(job, after, originals)
         problems += check_box(runner, job, done, after, [o for o in originals if at_source(o, middle)])
         if not problems and not deleted:
-            # The first run deleted nothing: this row no longer shows what it is for.
+            # The first run deleted nothing: this row cannot show what it is for.
             raise Failed("the first run had not deleted c/b.txt when the third file was reached: "
-                         "the batch of deletions no longer ends on time")
+                         "the batch of deletions does not end on time")
         fail_on(problems, "after the move again", done)
     finally:
         remove_tree(top)
@@ -1642,19 +1629,14 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
     or removed, before it reached the disk: while its placement is held at
     its exit (before the flush opened it), or while the first sync after the
     placement is held at its entry (the flush has opened the copies). The job
-    must find that the name no longer holds its copy: m.txt stays at its
+    must find that the name does not hold its copy: m.txt stays at its
     source, and the box says it was kept because its copy was replaced or
     removed."""
     need_strace()
     change = dict(COPY_HANDS)[how]
     top = tempfile.mkdtemp(prefix="flush-", dir=scratch)
     try:
-        for name in ("a.txt", "b.txt", "m.txt", "y.txt"):
-            write(f"{top}/src/{name}", text(name) * 50)
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, AROUND_M, repeat=50)
         copy = f"{top}/dst/m.txt"
         syncs = r"\b(?:" + SYNCS.replace(",", "|") + r")\("
         if moment == "before":
@@ -1709,12 +1691,7 @@ def destination_becomes_source_case(runner, scratch, delete):
     need_strace()
     top = tempfile.mkdtemp(prefix="swap-", dir=scratch)
     try:
-        for name in ("a.b.txt", "a/b.txt"):
-            write(f"{top}/src/{name}", text(name))
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "src", ".", delete)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, ("a.b.txt", "a/b.txt"), delete=delete, landing="src")
         held = Held(runner, job, scratch, ["-e", f"trace={PLACING}", "-e", f"inject={PLACING}:delay_exit=3000000"])
         held.wait_for(placing(f"{top}/dst/a.b.txt"), "the first copy's placement")
         shutil.rmtree(f"{top}/dst")
@@ -1748,12 +1725,7 @@ def saved_over_source_case(runner, scratch):
     need_strace()
     top = tempfile.mkdtemp(prefix="saved-", dir=scratch)
     try:
-        for name in ("a.txt", "b.txt", "m.txt", "y.txt"):
-            write(f"{top}/src/{name}", text(name) * 50)
-        os.mkdir(f"{top}/dst")
-        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
-        before = snapshot(top)
-        originals = originals_of(job, before)
+        job, before, originals = files_job(top, AROUND_M, repeat=50)
         source = f"{top}/src/m.txt"
         held = Held(runner, job, scratch, paths_of(top, "m.txt") + ["-P", f"{top}/dst/m.txt", "-e", "trace=%file",
                                                                     "-e", "inject=%file:delay_exit=1500000"])
@@ -1826,38 +1798,36 @@ def group_hands(runner, scratch, report):
 # ------------------------------------------------------------------ report
 
 class Report:
+    """The group's cases as they run, each printed once it ends and kept for
+    the JUnit report."""
+
     def __init__(self, suite):
-        self.suite = ET.Element("testsuite", name=suite)
+        self.suite = suite
+        self.cases = []
 
     def case(self, name, body):
-        element = ET.SubElement(self.suite, "testcase", name=name, classname=self.suite.get("name"))
         started = time.monotonic()
         try:
             body()
-            outcome = "passed"
+            outcome, message, detail = junit_report.PASSED, "", None
+            shown = "passed"
         except Skip as why:
-            ET.SubElement(element, "skipped", message=str(why))
-            outcome = f"skipped: {why}"
+            outcome, message, detail = junit_report.SKIPPED, str(why), None
+            shown = f"skipped: {why}"
         except Failed as why:
-            ET.SubElement(element, "failure", message=str(why).splitlines()[0]).text = str(why)
-            outcome = f"FAILED: {why}"
+            outcome, message, detail = junit_report.FAILED, str(why).splitlines()[0], str(why)
+            shown = f"FAILED: {why}"
         except Exception:
-            ET.SubElement(element, "failure", message="error").text = traceback.format_exc()
-            outcome = "FAILED:\n" + traceback.format_exc()
-        element.set("time", f"{time.monotonic() - started:.3f}")
-        print(f"[{outcome.split(':')[0]}] {name}" + (f"\n{outcome}" if outcome != "passed" else ""), flush=True)
+            outcome, message, detail = junit_report.FAILED, "error", traceback.format_exc()
+            shown = "FAILED:\n" + detail
+        self.cases.append(junit_report.Case(name, time.monotonic() - started, outcome, message, detail))
+        print(f"[{shown.split(':')[0]}] {name}" + (f"\n{shown}" if shown != "passed" else ""), flush=True)
 
     def failures(self):
-        return sum(c.find("failure") is not None for c in self.suite.findall("testcase"))
+        return junit_report.count(self.cases, junit_report.FAILED)
 
     def write(self, path):
-        cases = self.suite.findall("testcase")
-        self.suite.set("tests", str(len(cases)))
-        self.suite.set("failures", str(sum(c.find("failure") is not None for c in cases)))
-        self.suite.set("skipped", str(sum(c.find("skipped") is not None for c in cases)))
-        root = ET.Element("testsuites")
-        root.append(self.suite)
-        ET.ElementTree(root).write(path, encoding="utf-8", xml_declaration=True)
+        junit_report.write(path, self.suite, self.cases)
 
 
 def main():

@@ -1,6 +1,6 @@
 // The temporaries of CopyFileA that a killed process left behind go with the
 // next copy into their folder: a file with the exact name of one, whose
-// process no longer runs, and which carries the layer's mark (an extended
+// process has ended, and which carries the layer's mark (an extended
 // attribute that holds the temporary's own name). Those of a copy still
 // running, and a user's files that merely look alike, stay. Only the POSIX
 // layer makes temporaries: Windows' CopyFileA writes the target in place.

@@ -4,11 +4,15 @@
 // The state lives with the window: its first extra bytes hold a pointer to
 // it, as Windows keeps a control's data in the control's window. It is
 // written by the control's procedure and read by a back end, both only while
-// holding the window table's lock:
+// holding the window table's lock. A control's procedure reaches it through
+// access, which takes the lock, finds the window and checks its kind:
 //
-//   WindowTable::Lock lock;
-//   if (WindowRecord* record = WindowTable::find(lock, window))
-//     if (const EditState* edit = ControlState::of<EditState>(lock, *record)) ...
+//   ControlState::access<EditState>(window, LRESULT{0}, [](EditState& edit, WindowRecord& record) {
+//     ...
+//   });
+//
+// A back end, which already holds the lock while it walks the windows, asks
+// stateOf(lock, record) and tells the kinds apart itself.
 #pragma once
 
 #include <cstddef>
