@@ -94,15 +94,27 @@ bool folderName(int folder, std::string& name) {
 }
 
 bool descriptorName(int fd, std::string& name) {
+  const bool read = readLinkOf(fd, name);
+  const int readError = errno;
+  // A file with no name left reads as the last name it had and " (deleted)";
+  // only then, or when the name is too long, is the file itself looked at.
+  static const std::string deletedMark = " (deleted)";
+  const bool maybeDeleted =
+      read && name.size() >= deletedMark.size() && name.compare(name.size() - deletedMark.size(), std::string::npos, deletedMark) == 0;
+  if (read && !maybeDeleted) return true;
+  if (!read && readError != ENAMETOOLONG) {
+    errno = readError;
+    return false;
+  }
   struct stat status;
   if (fstat(fd, &status) != 0) return false;
-  // The kernel would then add " (deleted)" to the last name the file had.
   if (status.st_nlink == 0 && !S_ISDIR(status.st_mode)) {
     errno = ENOENT;
     return false;
   }
-  if (readLinkOf(fd, name)) return true;
-  if (errno == ENAMETOOLONG && S_ISDIR(status.st_mode)) return folderName(fd, name);
+  if (read) return true;
+  if (S_ISDIR(status.st_mode)) return folderName(fd, name);
+  errno = ENAMETOOLONG;
   return false;
 }
 
