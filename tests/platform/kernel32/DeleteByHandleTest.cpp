@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "tests/support/FileLink.h"
 #include "tests/support/FinalPath.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -262,6 +263,39 @@ TEST(FinalPathName, OfAFileCalledLikeALostOneAndOfOneThatLostItsName) {
   }
   CloseHandle(lost);
   CloseHandle(kept);
+  CloseHandle(folder);
+}
+
+// A process made by fork has descriptors of its own: the final name of a
+// handle it opens is its file's, whatever the parent holds under the same
+// descriptor.
+TEST(FinalPathName, InAChildIsTheChildsOwnFile) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "the child is made with fork";
+  TempTree tree;
+  tree.writeFile("a.txt", "parent's");
+  tree.writeFile("b.txt", "child's");
+  HANDLE folder = openFor(tree.root(), FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+  HANDLE parents = openFor(tree.path("a.txt"), FILE_READ_ATTRIBUTES);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_NE(parents, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::string folderPath = finalPathOf(folder);
+  ASSERT_EQ(finalPathOf(parents), folderPath + "\\a.txt");
+  const int code = PosixOnly::runInChild([&] {
+    // The child's descriptor of a.txt goes, and b.txt may take its number.
+    CloseHandle(parents);
+    HANDLE childs = openFor(tree.path("b.txt"), FILE_READ_ATTRIBUTES);
+    if (childs == INVALID_HANDLE_VALUE) return 2;
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetFinalPathNameByHandleA(childs, buffer, sizeof buffer, VOLUME_NAME_NONE);
+    std::string name(buffer, length);
+    for (char& c : name) {
+      if (c == '/') c = '\\';
+    }
+    return name == folderPath + "\\b.txt" ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(finalPathOf(parents), folderPath + "\\a.txt");
+  CloseHandle(parents);
   CloseHandle(folder);
 }
 
