@@ -190,6 +190,15 @@ TEST(DeleteByHandle, DeletesTheOpenedFileUnderItsNewName) {
   }
 }
 
+// Renames `from` over `to` as a POSIX program would, behind the back of any
+// handle open on `to`; false where no program may replace a file that is open.
+bool renameOverFromOutside(const TempTree& tree, const std::string& from, const std::string& to) {
+  if (Wine::isHost()) return FileLink::renameOverFromHost(tree.native(from), tree.native(to));
+  std::error_code error;
+  fs::rename(tree.native(from), tree.native(to), error);
+  return !error;
+}
+
 // Another program puts a new file under the name after the handle was opened:
 // Windows deletes the file the handle holds, never the newcomer, and so does
 // Wine 8 when it closes the handle. Under Wine a Windows program cannot
@@ -202,17 +211,11 @@ TEST(DeleteByHandle, AFileRenamedOverTheNameAfterTheOpenStays) {
     HANDLE file = openFor(tree.path("a.txt"), DELETE | FILE_READ_ATTRIBUTES);
     ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
     examineIf(examined, file);
-    bool replaced = false;
     if (Wine::isHost()) {
       EXPECT_FALSE(MoveFileExA(tree.path("new.txt").c_str(), tree.path("a.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
       EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-      replaced = FileLink::renameOverFromHost(tree.native("new.txt"), tree.native("a.txt"));
-    } else {
-      std::error_code error;
-      fs::rename(tree.native("new.txt"), tree.native("a.txt"), error);
-      replaced = !error;
     }
-    if (!replaced) {
+    if (!renameOverFromOutside(tree, "new.txt", "a.txt")) {
       CloseHandle(file);
       GTEST_SKIP() << "this system lets no program replace a file that is open";
     }
@@ -240,15 +243,7 @@ TEST(FinalPathName, OfAFileCalledLikeALostOneAndOfOneThatLostItsName) {
   ASSERT_NE(lost, INVALID_HANDLE_VALUE) << GetLastError();
   const std::string folderPath = finalPathOf(folder);
   EXPECT_EQ(finalPathOf(kept), folderPath + "\\kept (deleted)");
-  bool replaced = false;
-  if (Wine::isHost()) {
-    replaced = FileLink::renameOverFromHost(tree.native("new.txt"), tree.native("a.txt"));
-  } else {
-    std::error_code error;
-    fs::rename(tree.native("new.txt"), tree.native("a.txt"), error);
-    replaced = !error;
-  }
-  if (replaced) {
+  if (renameOverFromOutside(tree, "new.txt", "a.txt")) {
     char buffer[MAX_PATH * 2] = {};
     SetLastError(ERROR_SUCCESS);
     const DWORD length = GetFinalPathNameByHandleA(lost, buffer, sizeof buffer, VOLUME_NAME_NONE);
