@@ -33,6 +33,7 @@ bool PosixOnly::bindMount(const std::string&, const std::string&, bool) { return
 bool PosixOnly::mountSmallFileSystem(const std::string&, unsigned long long) { return false; }
 bool PosixOnly::refuseUnnamedFiles() { return false; }
 bool PosixOnly::refuseLinkingByDescriptor() { return false; }
+bool PosixOnly::refuseRenamingWithoutReplacing() { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -144,6 +145,8 @@ bool refuseCall(long number, int argument, unsigned bits, int error) {
 bool PosixOnly::refuseUnnamedFiles() { return refuseCall(SYS_openat, 2, O_TMPFILE & ~O_DIRECTORY, EOPNOTSUPP); }
 
 bool PosixOnly::refuseLinkingByDescriptor() { return refuseCall(SYS_linkat, 4, AT_EMPTY_PATH, ENOENT); }
+
+bool PosixOnly::refuseRenamingWithoutReplacing() { return refuseCall(SYS_renameat2, 4, RENAME_NOREPLACE, EINVAL); }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }
 

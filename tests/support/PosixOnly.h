@@ -47,6 +47,10 @@ class PosixOnly {
   // before 6.10 do for a process without CAP_DAC_READ_SEARCH.
   static bool refuseLinkingByDescriptor();
 
+  // In a child: from now on the kernel refuses to rename without replacing
+  // (renameat2 with RENAME_NOREPLACE fails with EINVAL), as some file systems do.
+  static bool refuseRenamingWithoutReplacing();
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 

@@ -29,6 +29,8 @@
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/ReadOnlyMode.h"
+#include "platform/posix/kernel32/RenameEntry.h"
 #include "platform/posix/kernel32/StaleCopies.h"
 #include "platform/posix/kernel32/SyncLedger.h"
 
@@ -118,7 +120,7 @@ class CopyTarget {
       if (markedNamed && marked < 0) marked = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
       if (close(descriptor) != 0) return errno;
     }
-    const int error = replace ? renameOver() : renameWithoutReplacing();
+    const int error = replace ? renameOver() : renameTemporaryWithoutReplacing();
     if (error == 0 && marked >= 0) unmarkCopyTemporary(marked);
     return error;
   }
@@ -169,15 +171,13 @@ class CopyTarget {
     return 0;
   }
 
-  // renameat2 where the file system has it, else a hard link, whose
-  // temporary name goes before the mark, which both names share, comes off.
-  // Both fail if the target appeared meanwhile.
-  int renameWithoutReplacing() {
-    if (renameat2(at.base, temporary.c_str(), at.base, at.name, RENAME_NOREPLACE) != 0) {
-      if (errno != EINVAL && errno != ENOSYS) return errno;
-      if (linkat(at.base, temporary.c_str(), at.base, at.name, 0) != 0) return errno;
-      unlinkat(at.base, temporary.c_str(), 0);
-    }
+  // Where the file system needs a hard link for it, the temporary name goes
+  // before the mark, which both names share, comes off; a temporary name
+  // that stays besides the placed copy does not fail the copy.
+  int renameTemporaryWithoutReplacing() {
+    bool named = false;
+    const int error = renameWithoutReplacing(at.base, temporary.c_str(), at.base, at.name, false, named);
+    if (!named) return error;
     temporary.clear();
     return 0;
   }
@@ -198,8 +198,7 @@ DWORD refusalOf(const TargetPlace& target, const std::string& targetName, const 
   // Windows cannot open the file for writing while it reads it, whichever name reached it.
   if (existing.st_dev == source.st_dev && existing.st_ino == source.st_ino) return ERROR_SHARING_VIOLATION;
   // Documented: a read-only target is not replaced.
-  if (S_ISDIR(existing.st_mode) || (existing.st_mode & S_IWUSR) == 0) return ERROR_ACCESS_DENIED;
-  return ERROR_SUCCESS;
+  return refusesReplacing(existing.st_mode) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
 // The caller's progress routine and cancel flag.

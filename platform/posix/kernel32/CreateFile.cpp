@@ -96,32 +96,31 @@ DWORD checkOpened(int fd, const Request& request, bool created) {
   // The read-only attribute denies writing to everyone on Windows, the owner included.
   if (!created && (request.write || truncates) && (status.st_mode & S_IWUSR) == 0) return ERROR_ACCESS_DENIED;
   if (!created && truncates && ftruncate(fd, 0) != 0) return win32ErrorFor(errno, ".");
-  if (request.read || request.write) {
-    const int flags = fcntl(fd, F_GETFL);
-    if (flags >= 0) fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
-  }
+  // The flags it was opened with are known; F_SETFL takes only the status
+  // flags of them, of which O_NONBLOCK is the one set.
+  if (!created && (request.read || request.write)) fcntl(fd, F_SETFL, openFlags(request) & ~O_NONBLOCK);
   return ERROR_SUCCESS;
 }
 
 DWORD openFile(const std::string& name, const Request& request, int& fd, bool& created, FilePlace& place) {
-  const PathAt at = request.remove ? PathAt::inFolder(name) : PathAt::of(name);
+  PathAt at = request.remove ? PathAt::inFolder(name) : PathAt::of(name);
   if (at.error() != 0) return win32ErrorFor(at.error(), name);
   fd = openOrCreate(at, request, created);
   if (fd < 0 && errno == EEXIST) return ERROR_FILE_EXISTS;
   // A file name with a separator after it is no name at all to Windows.
   if (fd < 0 && errno == ENOTDIR && name.back() == '/') return ERROR_INVALID_NAME;
   if (fd < 0) return win32ErrorFor(errno, name);
-  DWORD error = checkOpened(fd, request, created);
-  if (error == ERROR_SUCCESS && request.remove) {
-    place.folder = fcntl(at.folder(), F_DUPFD_CLOEXEC, 0);
-    place.name = at.name();
-    if (place.folder < 0) error = win32ErrorFor(errno, name);
-  }
+  const DWORD error = checkOpened(fd, request, created);
   if (error != ERROR_SUCCESS) {
     close(fd);
     if (created) unlinkat(at.folder(), at.name(), 0);
+    return error;
   }
-  return error;
+  if (request.remove) {
+    place.name = at.name();
+    place.folder = at.releaseFolder();
+  }
+  return ERROR_SUCCESS;
 }
 
 bool validDisposition(DWORD disposition) { return disposition >= CREATE_NEW && disposition <= TRUNCATE_EXISTING; }

@@ -1,11 +1,13 @@
 #include "platform/posix/kernel32/DescriptorName.h"
 
 #include <dirent.h>
+#include <pthread.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <vector>
 
@@ -44,11 +46,36 @@ bool entryNaming(int parent, const struct stat& child, bool mountedHere, std::st
   return found;
 }
 
+// The process's own /proc/self/fd, kept open: reading a descriptor's link
+// there looks up one entry instead of walking four. A child that fork made
+// has a table of descriptors of its own, so it lets go of its parent's and
+// opens its own when it needs it. AT_FDCWD with the whole name where /proc
+// cannot be opened at all.
+std::atomic<int> ownDescriptors{-1};
+
+void forgetParentsDescriptors() {
+  const int inherited = ownDescriptors.exchange(-1);
+  if (inherited >= 0) close(inherited);
+}
+
+int ownDescriptorFolder() {
+  static const bool watched = pthread_atfork(nullptr, nullptr, forgetParentsDescriptors) == 0;
+  const int known = ownDescriptors.load();
+  if (known >= 0 || !watched) return known;
+  const int opened = open("/proc/self/fd", O_PATH | O_DIRECTORY | O_CLOEXEC);
+  if (opened < 0) return -1;
+  int expected = -1;
+  if (ownDescriptors.compare_exchange_strong(expected, opened)) return opened;
+  close(opened);  // another thread opened it first
+  return expected;
+}
+
 bool readLinkOf(int fd, std::string& name) {
-  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int folder = ownDescriptorFolder();
+  const std::string self = folder >= 0 ? std::to_string(fd) : "/proc/self/fd/" + std::to_string(fd);
   std::vector<char> buffer(256);
   for (;;) {
-    const ssize_t length = readlink(self.c_str(), buffer.data(), buffer.size());
+    const ssize_t length = readlinkat(folder >= 0 ? folder : AT_FDCWD, self.c_str(), buffer.data(), buffer.size());
     if (length < 0) return false;
     if (static_cast<std::size_t>(length) < buffer.size()) {
       name.assign(buffer.data(), static_cast<std::size_t>(length));
@@ -94,15 +121,27 @@ bool folderName(int folder, std::string& name) {
 }
 
 bool descriptorName(int fd, std::string& name) {
+  const bool read = readLinkOf(fd, name);
+  const int readError = errno;
+  // A file with no name left reads as the last name it had and " (deleted)";
+  // only then, or when the name is too long, is the file itself looked at.
+  static const std::string deletedMark = " (deleted)";
+  const bool maybeDeleted =
+      read && name.size() >= deletedMark.size() && name.compare(name.size() - deletedMark.size(), std::string::npos, deletedMark) == 0;
+  if (read && !maybeDeleted) return true;
+  if (!read && readError != ENAMETOOLONG) {
+    errno = readError;
+    return false;
+  }
   struct stat status;
   if (fstat(fd, &status) != 0) return false;
-  // The kernel would then add " (deleted)" to the last name the file had.
   if (status.st_nlink == 0 && !S_ISDIR(status.st_mode)) {
     errno = ENOENT;
     return false;
   }
-  if (readLinkOf(fd, name)) return true;
-  if (errno == ENAMETOOLONG && S_ISDIR(status.st_mode)) return folderName(fd, name);
+  if (read) return true;
+  if (S_ISDIR(status.st_mode)) return folderName(fd, name);
+  errno = ENAMETOOLONG;
   return false;
 }
 

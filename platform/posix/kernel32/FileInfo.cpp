@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 namespace win32posix {
 namespace {
@@ -67,6 +68,7 @@ void fillInfo(const struct statx& entry, DWORD attributes, FileInfo& info) {
   info.creationTime = (entry.stx_mask & STATX_BTIME) != 0 ? fileTimeOf(entry.stx_btime) : info.lastWriteTime;
   info.volumeSerial = ((entry.stx_dev_major & 0xFFFu) << 20) | (entry.stx_dev_minor & 0xFFFFFu);
   info.fileIndex = entry.stx_ino;
+  info.device = makedev(entry.stx_dev_major, entry.stx_dev_minor);
   info.links = entry.stx_nlink;
 }
 

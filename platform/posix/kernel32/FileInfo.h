@@ -3,6 +3,8 @@
 // share them, and the identity that only the handle call reports.
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 #include "platform/win32.h"
@@ -19,6 +21,7 @@ struct FileInfo {
   // kernel itself sizes them, so no two devices share a serial.
   DWORD volumeSerial = 0;
   ULONGLONG fileIndex = 0;  // the inode
+  dev_t device = 0;         // the whole device, as stat() gives it
   DWORD links = 0;
   // With FILE_ATTRIBUTE_REPARSE_POINT, what kind: IO_REPARSE_TAG_SYMLINK for
   // a symbolic link, IO_REPARSE_TAG_MOUNT_POINT for a mount root; else 0.

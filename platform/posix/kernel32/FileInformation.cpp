@@ -15,6 +15,7 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
   if (fileInformation == nullptr) return fail(ERROR_INVALID_PARAMETER);
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
+  object->noteIdentity(info.device, static_cast<ino_t>(info.fileIndex));
   fillCommonFields(info, *fileInformation);
   fileInformation->dwVolumeSerialNumber = info.volumeSerial;
   fileInformation->nNumberOfLinks = info.links;
@@ -32,6 +33,7 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
   if (information == nullptr || bufferSize < sizeof(FILE_ATTRIBUTE_TAG_INFO)) return fail(ERROR_BAD_LENGTH);
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
+  object->noteIdentity(info.device, static_cast<ino_t>(info.fileIndex));
   auto* tag = static_cast<PFILE_ATTRIBUTE_TAG_INFO>(information);
   tag->FileAttributes = info.attributes;
   // A mount root, the other reparse point of this layer, never opens as

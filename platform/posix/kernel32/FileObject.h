@@ -3,6 +3,8 @@
 // access a handle was opened with on every call; so does the layer.
 #pragma once
 
+#include <sys/types.h>
+
 #include <atomic>
 #include <string>
 #include <utility>
@@ -39,6 +41,25 @@ class FileObject : public KernelObject {
   const FileAccess access;
   const FilePlace place;  // folder -1 without DELETE access
   std::atomic<bool> deleted{false};  // its name went through FileDispositionInfo
+
+  // The file's device and inode, which no open file changes: kept from the
+  // first call that examined the descriptor. False until one has.
+  bool identity(dev_t& device, ino_t& inode) const {
+    if (!identityKnown.load(std::memory_order_acquire)) return false;
+    device = knownDevice.load(std::memory_order_relaxed);
+    inode = knownInode.load(std::memory_order_relaxed);
+    return true;
+  }
+  void noteIdentity(dev_t device, ino_t inode) {
+    knownDevice.store(device, std::memory_order_relaxed);
+    knownInode.store(inode, std::memory_order_relaxed);
+    identityKnown.store(true, std::memory_order_release);
+  }
+
+ private:
+  std::atomic<dev_t> knownDevice{0};
+  std::atomic<ino_t> knownInode{0};
+  std::atomic<bool> identityKnown{false};
 };
 
 }  // namespace win32posix

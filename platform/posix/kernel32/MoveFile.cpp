@@ -21,6 +21,8 @@
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
+#include "platform/posix/kernel32/ReadOnlyMode.h"
+#include "platform/posix/kernel32/RenameEntry.h"
 #include "platform/posix/kernel32/SyncLedger.h"
 
 namespace win32posix {
@@ -38,19 +40,11 @@ DWORD moveError(int error, const std::string& target) {
   return win32ErrorFor(error, target);
 }
 
-// 0 or errno. A folder cannot be linked: where the file system has no
-// RENAME_NOREPLACE it is renamed after the check of the target that the
-// caller made, which a folder appearing in between would slip past.
-int renameWithoutReplacing(const Names& names, const struct stat& source) {
-  if (renameat2(names.from.folder(), names.from.name(), names.to.folder(), names.to.name(), RENAME_NOREPLACE) == 0) {
-    return 0;
-  }
-  if (errno != EINVAL && errno != ENOSYS) return errno;
-  if (S_ISDIR(source.st_mode)) {
-    return renameat(names.from.folder(), names.from.name(), names.to.folder(), names.to.name()) == 0 ? 0 : errno;
-  }
-  if (linkat(names.from.folder(), names.from.name(), names.to.folder(), names.to.name(), 0) != 0) return errno;
-  return unlinkat(names.from.folder(), names.from.name(), 0) == 0 ? 0 : errno;
+// 0 or errno; a file that kept its old name besides the new one is not moved.
+int moveWithoutReplacing(const Names& names, const struct stat& source) {
+  bool named = false;
+  return renameWithoutReplacing(names.from.folder(), names.from.name(), names.to.folder(), names.to.name(),
+                                            S_ISDIR(source.st_mode), named);
 }
 
 // Two names of one file (hard links): rename(2) leaves both, Windows keeps the new one only.
@@ -81,9 +75,7 @@ int syncFolders(const Names& names) {
 
 DWORD targetRefusal(const struct stat& existing, bool replace) {
   if (!replace) return ERROR_ALREADY_EXISTS;
-  if (S_ISDIR(existing.st_mode)) return ERROR_ACCESS_DENIED;
-  if (!S_ISLNK(existing.st_mode) && (existing.st_mode & S_IWUSR) == 0) return ERROR_ACCESS_DENIED;
-  return ERROR_SUCCESS;
+  return refusesReplacing(existing.st_mode) ? ERROR_ACCESS_DENIED : ERROR_SUCCESS;
 }
 
 DWORD moveFile(const std::string& sourceName, const std::string& targetName, DWORD flags) {
@@ -108,7 +100,7 @@ DWORD moveFile(const std::string& sourceName, const std::string& targetName, DWO
   }
   const Names names{from, to};
   int error = replace ? renameReplacing(names, source, exists ? &existing : nullptr)
-                      : renameWithoutReplacing(names, source);
+                      : moveWithoutReplacing(names, source);
   if (error != 0) return moveError(error, targetName);
   struct stat moved;
   if (fstatat(to.folder(), to.name(), &moved, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(moved.st_mode)) {

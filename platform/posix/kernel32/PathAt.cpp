@@ -97,6 +97,12 @@ PathAt& PathAt::operator=(PathAt&& other) noexcept {
   return *this;
 }
 
+int PathAt::releaseFolder() {
+  if (!owned) return -1;
+  owned = false;
+  return std::exchange(folderFd, AT_FDCWD);
+}
+
 PathAt::~PathAt() {
   if (owned) close(folderFd);
 }

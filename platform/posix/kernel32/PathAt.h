@@ -31,6 +31,9 @@ class PathAt {
   int folder() const { return folderFd; }
   const char* name() const { return entry.c_str(); }
   const std::string& posixName() const { return whole; }
+  // Hands the folder that inFolder opened over to the caller, who closes it;
+  // this then names nothing. -1 when it holds no folder of its own.
+  int releaseFolder();
 
  private:
   PathAt() = default;

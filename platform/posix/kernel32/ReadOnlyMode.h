@@ -17,4 +17,10 @@ inline mode_t modeWithReadOnly(mode_t mode, bool readOnly) {
 
 inline bool takesReadOnly(mode_t type) { return !S_ISDIR(type) && !S_ISLNK(type); }
 
+// Windows replaces neither a folder nor a read-only file, whether it copies
+// or moves; a link is replaced whatever it leads to.
+inline bool refusesReplacing(mode_t mode) {
+  return S_ISDIR(mode) || (takesReadOnly(mode) && (mode & S_IWUSR) == 0);
+}
+
 }  // namespace win32posix

@@ -39,22 +39,47 @@ using namespace win32posix;
 
 namespace {
 
+bool isReadOnly(const struct stat& file) { return takesReadOnly(file.st_mode) && (file.st_mode & S_IWUSR) == 0; }
+
+DWORD unlinkEntry(const struct stat& file, int folder, const char* name) {
+  if (unlinkat(folder, name, S_ISDIR(file.st_mode) ? AT_REMOVEDIR : 0) != 0) {
+    return errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : win32ErrorFor(errno, name);
+  }
+  return ERROR_SUCCESS;
+}
+
 // ERROR_SUCCESS when the entry held the file and is gone now; else why not,
 // ERROR_FILE_NOT_FOUND when it holds something else.
 DWORD removeEntryOf(const struct stat& opened, int folder, const char* name) {
   struct stat named;
   if (fstatat(folder, name, &named, AT_SYMLINK_NOFOLLOW) != 0) return win32ErrorFor(errno, name);
   if (named.st_dev != opened.st_dev || named.st_ino != opened.st_ino) return ERROR_FILE_NOT_FOUND;
-  if (unlinkat(folder, name, S_ISDIR(opened.st_mode) ? AT_REMOVEDIR : 0) != 0) {
-    return errno == ENOTEMPTY || errno == EEXIST ? ERROR_DIR_NOT_EMPTY : win32ErrorFor(errno, name);
+  return unlinkEntry(opened, folder, name);
+}
+
+// Where the handle knows its file's identity, and the entry it was opened by
+// holds that file still, the entry tells the file's state as it is now: one
+// look at it takes the place of a look at the descriptor too. False when it
+// cannot tell.
+bool removedByIdentity(const FileObject& object, DWORD& error) {
+  dev_t device = 0;
+  ino_t inode = 0;
+  struct stat named;
+  if (!object.identity(device, inode) ||
+      fstatat(object.place.folder, object.place.name.c_str(), &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+      named.st_dev != device || named.st_ino != inode) {
+    return false;
   }
-  return ERROR_SUCCESS;
+  error = isReadOnly(named) ? ERROR_ACCESS_DENIED : unlinkEntry(named, object.place.folder, object.place.name.c_str());
+  return true;
 }
 
 DWORD removeFile(const FileObject& object) {
+  DWORD removed = ERROR_SUCCESS;
+  if (removedByIdentity(object, removed)) return removed;
   struct stat opened;
   if (fstat(object.fd, &opened) != 0) return win32ErrorFor(errno, object.place.name);
-  if (takesReadOnly(opened.st_mode) && (opened.st_mode & S_IWUSR) == 0) return ERROR_ACCESS_DENIED;
+  if (isReadOnly(opened)) return ERROR_ACCESS_DENIED;
   if (opened.st_nlink == 0) return ERROR_SUCCESS;
   const DWORD error = removeEntryOf(opened, object.place.folder, object.place.name.c_str());
   if (error != ERROR_FILE_NOT_FOUND) return error;

@@ -263,28 +263,34 @@ TEST(FileCopy, ThatFailsHalfWayLeavesTheOldTargetAndNoTemporaryFile) {
 // Where the file system makes no unnamed files, the copy is written under a
 // temporary name and renamed into place: the results are the same, and no
 // temporary name stays behind.
+// Also where it cannot rename without replacing either: the temporary is
+// then linked to the new name, which refuses an existing one just as well.
 TEST(FileCopy, WorksWhereTheFileSystemHasNoUnnamedFiles) {
   if (!PosixOnly::available()) GTEST_SKIP() << "unnamed files are a POSIX matter";
-  TempTree tree;
-  tree.writeFile("source.txt", "new");
-  tree.writeFile("target.txt", "old");
-  tree.writeFile("kept.txt", "kept");
-  const std::string source = tree.path("source.txt");
-  const std::string target = tree.path("target.txt");
-  const std::string fresh = tree.path("fresh.txt");
-  const std::string kept = tree.path("kept.txt");
-  int code = PosixOnly::runInChild([&] {
-    if (!PosixOnly::refuseUnnamedFiles()) return 200;
-    if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
-    if (!CopyFileA(source.c_str(), fresh.c_str(), TRUE)) return 2;
-    if (CopyFileA(source.c_str(), kept.c_str(), TRUE) || GetLastError() != ERROR_FILE_EXISTS) return 3;
-    return 0;
-  });
-  EXPECT_EQ(code, 0);
-  EXPECT_EQ(tree.readFile("target.txt"), "new");
-  EXPECT_EQ(tree.readFile("fresh.txt"), "new");
-  EXPECT_EQ(tree.readFile("kept.txt"), "kept");
-  EXPECT_EQ(tree.listFolder(""), (Names{"fresh.txt", "kept.txt", "source.txt", "target.txt"}));
+  for (bool renamesWithoutReplacing : {true, false}) {
+    TempTree tree;
+    tree.writeFile("source.txt", "new");
+    tree.writeFile("target.txt", "old");
+    tree.writeFile("kept.txt", "kept");
+    const std::string source = tree.path("source.txt");
+    const std::string target = tree.path("target.txt");
+    const std::string fresh = tree.path("fresh.txt");
+    const std::string kept = tree.path("kept.txt");
+    int code = PosixOnly::runInChild([&] {
+      if (!PosixOnly::refuseUnnamedFiles()) return 200;
+      if (!renamesWithoutReplacing && !PosixOnly::refuseRenamingWithoutReplacing()) return 201;
+      if (!CopyFileA(source.c_str(), target.c_str(), FALSE)) return 1;
+      if (!CopyFileA(source.c_str(), fresh.c_str(), TRUE)) return 2;
+      if (CopyFileA(source.c_str(), kept.c_str(), TRUE) || GetLastError() != ERROR_FILE_EXISTS) return 3;
+      return 0;
+    });
+    EXPECT_EQ(code, 0) << renamesWithoutReplacing;
+    EXPECT_EQ(tree.readFile("target.txt"), "new") << renamesWithoutReplacing;
+    EXPECT_EQ(tree.readFile("fresh.txt"), "new") << renamesWithoutReplacing;
+    EXPECT_EQ(tree.readFile("kept.txt"), "kept") << renamesWithoutReplacing;
+    EXPECT_EQ(tree.listFolder(""), (Names{"fresh.txt", "kept.txt", "source.txt", "target.txt"}))
+        << renamesWithoutReplacing;
+  }
 }
 
 // Before Linux 6.10, linking an unnamed file by its descriptor alone needed a

@@ -12,6 +12,7 @@
 #include "platform/win32.h"
 #include "tests/support/FileLink.h"
 #include "tests/support/FinalPath.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
 
@@ -51,25 +52,40 @@ struct DispositionCase {
 
 class DeleteByHandle : public ::testing::TestWithParam<DispositionCase> {};
 
+// Whether the handle's file was examined (GetFileInformationByHandle) before
+// its deletion, as a caller does that compares it with what it expects: the
+// deletion keeps to the same rules either way.
+const bool examinedFirst[] = {false, true};
+
+void examineIf(bool examined, HANDLE file) {
+  BY_HANDLE_FILE_INFORMATION info;
+  if (examined) {
+    EXPECT_TRUE(GetFileInformationByHandle(file, &info)) << GetLastError();
+  }
+}
+
 TEST_P(DeleteByHandle, DeletesOrRefusesAsWindowsDocuments) {
   const DispositionCase& c = GetParam();
-  TempTree tree;
-  tree.writeFile("file.txt", "contents");
-  tree.writeFile("other.txt", "stays");
-  if (c.readOnly) tree.setReadOnly("file.txt", true);
-  HANDLE file = openFor(tree.path("file.txt"), c.access);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.what << ": " << GetLastError();
-  const BOOL disposed = dispose(file);
-  const DWORD error = GetLastError();
-  EXPECT_TRUE(CloseHandle(file));
-  if (c.error == ERROR_SUCCESS) {
-    EXPECT_TRUE(disposed) << c.what << ": " << error;
-    EXPECT_EQ(tree.listFolder(""), Names{"other.txt"}) << c.what;
-  } else {
-    EXPECT_FALSE(disposed) << c.what;
-    EXPECT_EQ(error, c.error) << c.what;
-    EXPECT_EQ(tree.listFolder(""), (Names{"file.txt", "other.txt"})) << c.what;
-    EXPECT_EQ(tree.readFile("file.txt"), "contents") << c.what;
+  for (bool examined : examinedFirst) {
+    TempTree tree;
+    tree.writeFile("file.txt", "contents");
+    tree.writeFile("other.txt", "stays");
+    if (c.readOnly) tree.setReadOnly("file.txt", true);
+    HANDLE file = openFor(tree.path("file.txt"), c.access);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << c.what << ": " << GetLastError();
+    examineIf(examined, file);
+    const BOOL disposed = dispose(file);
+    const DWORD error = GetLastError();
+    EXPECT_TRUE(CloseHandle(file));
+    if (c.error == ERROR_SUCCESS) {
+      EXPECT_TRUE(disposed) << c.what << " " << examined << ": " << error;
+      EXPECT_EQ(tree.listFolder(""), Names{"other.txt"}) << c.what << " " << examined;
+    } else {
+      EXPECT_FALSE(disposed) << c.what << " " << examined;
+      EXPECT_EQ(error, c.error) << c.what << " " << examined;
+      EXPECT_EQ(tree.listFolder(""), (Names{"file.txt", "other.txt"})) << c.what << " " << examined;
+      EXPECT_EQ(tree.readFile("file.txt"), "contents") << c.what << " " << examined;
+    }
   }
 }
 
@@ -159,20 +175,28 @@ TEST(FinalPathName, IsTheFoldersFinalNameAndTheFilesOwn) {
 // The handle holds the file it opened, whatever names it has now: renamed
 // after the open, it still goes.
 TEST(DeleteByHandle, DeletesTheOpenedFileUnderItsNewName) {
-  TempTree tree;
-  tree.writeFile("a.txt", "opened");
-  HANDLE file = openFor(tree.path("a.txt"), DELETE | FILE_READ_ATTRIBUTES);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-  ASSERT_TRUE(MoveFileExA(tree.path("a.txt").c_str(), tree.path("moved.txt").c_str(), 0)) << GetLastError();
-  EXPECT_TRUE(dispose(file)) << GetLastError();
-  CloseHandle(file);
-  if (Wine::isHost()) {
+  for (bool examined : examinedFirst) {
+    TempTree tree;
+    tree.writeFile("a.txt", "opened");
+    HANDLE file = openFor(tree.path("a.txt"), DELETE | FILE_READ_ATTRIBUTES);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    examineIf(examined, file);
+    ASSERT_TRUE(MoveFileExA(tree.path("a.txt").c_str(), tree.path("moved.txt").c_str(), 0)) << GetLastError();
+    EXPECT_TRUE(dispose(file)) << GetLastError();
+    CloseHandle(file);
     // Wine 8 removes the name the file was opened by, when the handle
     // closes: that name is gone, and the file stays under its new one.
-    EXPECT_EQ(tree.listFolder(""), Names{"moved.txt"});
-    return;
+    EXPECT_EQ(tree.listFolder(""), Wine::isHost() ? Names{"moved.txt"} : Names{}) << examined;
   }
-  EXPECT_EQ(tree.listFolder(""), Names{});
+}
+
+// Renames `from` over `to` as a POSIX program would, behind the back of any
+// handle open on `to`; false where no program may replace a file that is open.
+bool renameOverFromOutside(const TempTree& tree, const std::string& from, const std::string& to) {
+  if (Wine::isHost()) return FileLink::renameOverFromHost(tree.native(from), tree.native(to));
+  std::error_code error;
+  fs::rename(tree.native(from), tree.native(to), error);
+  return !error;
 }
 
 // Another program puts a new file under the name after the handle was opened:
@@ -180,29 +204,94 @@ TEST(DeleteByHandle, DeletesTheOpenedFileUnderItsNewName) {
 // Wine 8 when it closes the handle. Under Wine a Windows program cannot
 // replace the open file (ERROR_ACCESS_DENIED); a POSIX program can.
 TEST(DeleteByHandle, AFileRenamedOverTheNameAfterTheOpenStays) {
+  for (bool examined : examinedFirst) {
+    TempTree tree;
+    tree.writeFile("a.txt", "opened");
+    tree.writeFile("new.txt", "newcomer");
+    HANDLE file = openFor(tree.path("a.txt"), DELETE | FILE_READ_ATTRIBUTES);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    examineIf(examined, file);
+    if (Wine::isHost()) {
+      EXPECT_FALSE(MoveFileExA(tree.path("new.txt").c_str(), tree.path("a.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
+      EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    }
+    if (!renameOverFromOutside(tree, "new.txt", "a.txt")) {
+      CloseHandle(file);
+      GTEST_SKIP() << "this system lets no program replace a file that is open";
+    }
+    EXPECT_TRUE(dispose(file)) << GetLastError();
+    CloseHandle(file);
+    EXPECT_EQ(tree.listFolder(""), Names{"a.txt"}) << examined;
+    EXPECT_EQ(tree.readFile("a.txt"), "newcomer") << examined;
+  }
+}
+
+// The kernel shows a file that has lost every name by its last one and
+// " (deleted)"; a file that is called like that has its name all the same,
+// and one that another program replaced under its only name has none.
+// Wine 8 keeps giving the name the handle was opened by.
+TEST(FinalPathName, OfAFileCalledLikeALostOneAndOfOneThatLostItsName) {
   TempTree tree;
+  tree.writeFile("kept (deleted)", "k");
   tree.writeFile("a.txt", "opened");
   tree.writeFile("new.txt", "newcomer");
-  HANDLE file = openFor(tree.path("a.txt"), DELETE | FILE_READ_ATTRIBUTES);
-  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
-  bool replaced = false;
-  if (Wine::isHost()) {
-    EXPECT_FALSE(MoveFileExA(tree.path("new.txt").c_str(), tree.path("a.txt").c_str(), MOVEFILE_REPLACE_EXISTING));
-    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
-    replaced = FileLink::renameOverFromHost(tree.native("new.txt"), tree.native("a.txt"));
-  } else {
-    std::error_code error;
-    fs::rename(tree.native("new.txt"), tree.native("a.txt"), error);
-    replaced = !error;
+  HANDLE folder = openFor(tree.root(), FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+  HANDLE kept = openFor(tree.path("kept (deleted)"), FILE_READ_ATTRIBUTES);
+  HANDLE lost = openFor(tree.path("a.txt"), FILE_READ_ATTRIBUTES);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_NE(kept, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_NE(lost, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::string folderPath = finalPathOf(folder);
+  EXPECT_EQ(finalPathOf(kept), folderPath + "\\kept (deleted)");
+  if (renameOverFromOutside(tree, "new.txt", "a.txt")) {
+    char buffer[MAX_PATH * 2] = {};
+    SetLastError(ERROR_SUCCESS);
+    const DWORD length = GetFinalPathNameByHandleA(lost, buffer, sizeof buffer, VOLUME_NAME_NONE);
+    const DWORD error = GetLastError();
+    if (Wine::isHost()) {
+      EXPECT_NE(length, 0u) << error;
+      EXPECT_EQ(finalPathOf(lost), folderPath + "\\a.txt");
+    } else {
+      EXPECT_EQ(length, 0u) << buffer;
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    }
   }
-  if (!replaced) {
-    CloseHandle(file);
-    GTEST_SKIP() << "this system lets no program replace a file that is open";
-  }
-  EXPECT_TRUE(dispose(file)) << GetLastError();
-  CloseHandle(file);
-  EXPECT_EQ(tree.listFolder(""), Names{"a.txt"});
-  EXPECT_EQ(tree.readFile("a.txt"), "newcomer");
+  CloseHandle(lost);
+  CloseHandle(kept);
+  CloseHandle(folder);
+}
+
+// A process made by fork has descriptors of its own: the final name of a
+// handle it opens is its file's, whatever the parent holds under the same
+// descriptor.
+TEST(FinalPathName, InAChildIsTheChildsOwnFile) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "the child is made with fork";
+  TempTree tree;
+  tree.writeFile("a.txt", "parent's");
+  tree.writeFile("b.txt", "child's");
+  HANDLE folder = openFor(tree.root(), FILE_READ_ATTRIBUTES, FILE_FLAG_BACKUP_SEMANTICS);
+  HANDLE parents = openFor(tree.path("a.txt"), FILE_READ_ATTRIBUTES);
+  ASSERT_NE(folder, INVALID_HANDLE_VALUE) << GetLastError();
+  ASSERT_NE(parents, INVALID_HANDLE_VALUE) << GetLastError();
+  const std::string folderPath = finalPathOf(folder);
+  ASSERT_EQ(finalPathOf(parents), folderPath + "\\a.txt");
+  const int code = PosixOnly::runInChild([&] {
+    // The child's descriptor of a.txt goes, and b.txt may take its number.
+    CloseHandle(parents);
+    HANDLE childs = openFor(tree.path("b.txt"), FILE_READ_ATTRIBUTES);
+    if (childs == INVALID_HANDLE_VALUE) return 2;
+    char buffer[MAX_PATH * 2] = {};
+    const DWORD length = GetFinalPathNameByHandleA(childs, buffer, sizeof buffer, VOLUME_NAME_NONE);
+    std::string name(buffer, length);
+    for (char& c : name) {
+      if (c == '/') c = '\\';
+    }
+    return name == folderPath + "\\b.txt" ? 0 : 1;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(finalPathOf(parents), folderPath + "\\a.txt");
+  CloseHandle(parents);
+  CloseHandle(folder);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32.h"
@@ -250,6 +251,33 @@ TEST(FileOpen, ExaminesWhatItCannotReadWithoutBlocking) {
     return open(secret, GENERIC_READ) == INVALID_HANDLE_VALUE ? static_cast<int>(GetLastError()) : 203;
   });
   EXPECT_EQ(code, static_cast<int>(ERROR_ACCESS_DENIED));
+}
+
+// A FIFO opens for reading without waiting for a writer; once open, reading
+// waits for what is written, as ReadFile on a pipe does, rather than failing
+// because nothing is there yet.
+TEST(FileOpen, ReadingAFifoWaitsForItsWriter) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "FIFOs are staged with POSIX calls";
+  TempTree tree;
+  ASSERT_TRUE(PosixOnly::makeFifo(tree.native("pipe").string()));
+  HANDLE reader = open(tree.path("pipe"), GENERIC_READ);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE) << GetLastError();
+  HANDLE writer = open(tree.path("pipe"), GENERIC_WRITE);
+  ASSERT_NE(writer, INVALID_HANDLE_VALUE) << GetLastError();
+  std::thread later([writer] {
+    Sleep(50);
+    DWORD written = 0;
+    EXPECT_TRUE(WriteFile(writer, "x", 1, &written, nullptr)) << GetLastError();
+    CloseHandle(writer);
+  });
+  char buffer[4] = {};
+  DWORD got = 0;
+  const BOOL read = ReadFile(reader, buffer, sizeof buffer, &got, nullptr);
+  const DWORD error = GetLastError();
+  later.join();
+  CloseHandle(reader);
+  EXPECT_TRUE(read) << error;
+  EXPECT_EQ(std::string(buffer, got), "x");
 }
 
 }  // namespace

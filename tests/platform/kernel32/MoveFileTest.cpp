@@ -54,6 +54,28 @@ TEST(FileMove, RenamesAFolderWithWhatItHolds) {
   EXPECT_EQ(tree.listFolder(""), Names{"renamed"});
 }
 
+// Where the file system cannot rename without replacing, a file is linked to
+// its new name and unlinked from the old, which refuses an existing target
+// just as well; a folder is renamed.
+TEST(FileMove, WorksWhereTheFileSystemCannotRenameWithoutReplacing) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "the refusal is staged with a POSIX filter";
+  TempTree tree;
+  tree.writeFile("a.txt", "a");
+  tree.writeFile("taken.txt", "taken");
+  tree.writeFile("folder/inner.txt", "i");
+  const int code = PosixOnly::runInChild([&] {
+    if (!PosixOnly::refuseRenamingWithoutReplacing()) return 200;
+    if (!move(tree, "a.txt", "b.txt", 0)) return 1;
+    if (move(tree, "b.txt", "taken.txt", 0) || GetLastError() != ERROR_ALREADY_EXISTS) return 2;
+    return move(tree, "folder", "renamed", 0) ? 0 : 3;
+  });
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(tree.listFolder(""), (Names{"b.txt", "renamed", "taken.txt"}));
+  EXPECT_EQ(tree.readFile("b.txt"), "a");
+  EXPECT_EQ(tree.readFile("taken.txt"), "taken");
+  EXPECT_EQ(tree.readFile("renamed/inner.txt"), "i");
+}
+
 // A read-only file keeps its attribute when it moves.
 TEST(FileMove, CarriesReadOnlyAlong) {
   TempTree tree;
