@@ -5,7 +5,10 @@
 // while a handle to it is open; once it is gone, its id is refused as Windows
 // refuses an id that names no process.
 #include <poll.h>
+// glibc 2.36 declares pidfd_open without C linkage for C++.
+extern "C" {
 #include <sys/pidfd.h>
+}
 #include <sys/wait.h>
 #include <unistd.h>
 
