@@ -184,7 +184,7 @@ std::vector<Contender> contendersFor(const Scenario& scenario, const std::string
   std::vector<Contender> all;
   all.push_back({"job", {}, {}, {}});
   all.push_back({"floor", {floorProgram, "SRC", "DST", scenario.separator}, {}, {}});
-  // The floor again, with each copy placed whole as the job places it.
+  // The floor again, giving what the job gives: each copy placed whole, with the source's times and modes.
   all.push_back({"floor+tmp", {floorProgram, "SRC", "DST", scenario.separator, "unnamed"}, {}, {}});
   if (scenario.separator == "/") {
     all.push_back({"cp -r", {"cp", "-r", "SRC/.", "DST/"}, {}, {}});
