@@ -18,16 +18,17 @@
 // deep:   files (default 10,000) in 100 chains of 20 nested folders, separator "/"
 // big:    files (default 20) of 100 MiB in one folder, separator "."
 // memory: files (default 1,000,000) of 0 bytes: the peak resident set of
-//         the whole job run on them in a child process, less that of the same
-//         job on a tree of ten files, per file; and, for information, the heap
-//         the job's lister holds per listed file
+//         the whole job run on them in a child process (its VmHWM), less
+//         that of the same job on a tree of ten files, per file; and, for
+//         information, the heap the job's lister holds per listed file
 //
 // The folder (default: the temporary folder) chooses the file system.
 // BENCH_ONLY=name runs that contender alone, for a profiler.
 //
 //   build/native/bench/bench_copy_speed job source destination
 //
-// runs the job once as "flat" runs it, for the memory scenario's child.
+// runs the job once as "flat" runs it and prints its peak resident set, for
+// the memory scenario's child.
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -270,23 +271,54 @@ bool listerHeap(const Scenario& scenario, const fs::path& source) {
   return lister.files.size() == static_cast<std::size_t>(scenario.files);
 }
 
+// This process's peak resident set in KiB, as the kernel keeps it since
+// exec, or -1.
+long peakResidentKiB() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long peak = -1;
+  while (peak < 0 && std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &peak) != 1) peak = -1;
+  }
+  std::fclose(status);
+  return peak;
+}
+
+constexpr const char* peakWord = "peak-resident-kib";
+
+// The "job" mode: the job once, then its peak resident set on standard output.
+int jobAlone(const char* source, const char* destination) {
+  setenv("KELVANE_DISPLAY", "headless", 1);
+  instanceHandle = GetModuleHandleA(nullptr);
+  InitCommonControls();
+  if (bench::runJob(source, destination, false, ".") < 0) return 1;
+  std::printf("%s %ld\n", peakWord, peakResidentKiB());
+  return 0;
+}
+
 // The peak resident set, in bytes, of this program run as "job" from source
-// into destination in a child process, or -1 when the job fails.
+// into destination in a child process, or -1 when the job fails. The child
+// reads its own (VmHWM): what wait4 tells of a child also holds the resident
+// set of the process it was forked or spawned from, before its exec.
 double jobPeak(const std::string& program, const fs::path& source, const fs::path& destination, double& seconds) {
   const auto start = std::chrono::steady_clock::now();
-  const pid_t child = fork();
-  if (child == 0) {
-    execl(program.c_str(), program.c_str(), "job", source.c_str(), destination.c_str(), static_cast<char*>(nullptr));
-    _exit(127);
+  const std::string command = "'" + program + "' job '" + source.string() + "' '" + destination.string() + "'";
+  std::FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  char line[256];
+  long peak = -1;
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    const std::string text = line;
+    if (text.rfind(peakWord, 0) == 0) peak = std::atol(text.c_str() + std::strlen(peakWord));
   }
-  int status = 0;
-  rusage usage{};
-  if (child < 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+  const int status = pclose(child);
+  if (status != 0 || peak < 0) {
     std::fprintf(stderr, "bench_copy_speed: the job's child process failed\n");
     return -1;
   }
   seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  return static_cast<double>(usage.ru_maxrss) * 1024;  // ru_maxrss is in KiB
+  return static_cast<double>(peak) * 1024;
 }
 
 int measureMemory(const Scenario& scenario, const std::string& label, const fs::path& top, const fs::path& source) {
@@ -322,12 +354,7 @@ int main(int argc, char** argv) {
   scenario.files = argc > 2 && argv[2][0] != '\0' ? std::atoi(argv[2]) : defaultFiles;  // "" for the default
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
   scenario.separator = scenario.name == "tree" || scenario.name == "deep" ? "/" : ".";
-  if (scenario.name == "job" && argc == 4) {
-    setenv("KELVANE_DISPLAY", "headless", 1);
-    instanceHandle = GetModuleHandleA(nullptr);
-    InitCommonControls();
-    return bench::runJob(argv[2], argv[3], false, ".") >= 0 ? 0 : 1;
-  }
+  if (scenario.name == "job" && argc == 4) return jobAlone(argv[2], argv[3]);
   const bool known = scenario.name == "flat" || scenario.name == "tree" || scenario.name == "deep" ||
                      scenario.name == "big" || scenario.name == "memory";
   if (!known || scenario.files < 1 || rounds < 1) {
