@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <fstream>
+#include <sstream>
 #include <system_error>
 
 #include "app/CopyApp.h"
@@ -82,6 +83,40 @@ double runJob(const std::string& source, const std::string& destination, bool de
 double median(std::vector<double> values) {
   std::sort(values.begin(), values.end());
   return values[values.size() / 2];
+}
+
+std::string fileSystemOf(const fs::path& folder) {
+  std::error_code ec;
+  const std::string path = fs::canonical(folder, ec).string();
+  if (ec) return "unknown";
+  // Each line: id parent major:minor root mount-point options [optional...] - type source super-options.
+  std::ifstream table("/proc/self/mountinfo");
+  std::string line, type = "unknown";
+  std::size_t longest = 0;
+  while (std::getline(table, line)) {
+    std::istringstream fields(line);
+    std::string id, parent, device, root, mountPoint;
+    fields >> id >> parent >> device >> root >> mountPoint;
+    std::string word;
+    while (fields >> word && word != "-") {
+    }
+    std::string mountType;
+    if (!(fields >> mountType)) continue;
+    const bool holds = path == mountPoint || mountPoint == "/" ||
+                       (path.compare(0, mountPoint.size(), mountPoint) == 0 && path[mountPoint.size()] == '/');
+    // The innermost mount wins; of mounts on one point, the last mounted.
+    if (holds && mountPoint.size() >= longest) {
+      longest = mountPoint.size();
+      type = mountType;
+    }
+  }
+  return type;
+}
+
+void printGoal(const std::string& scenario, const std::string& what, double measured, double limit) {
+  std::printf("goal: %-12s %-24s at most %.2f, measured %.3f: %s\n", scenario.c_str(), what.c_str(), limit, measured,
+              measured <= limit ? "holds" : "not met");
+  std::fflush(stdout);
 }
 
 fs::path makeScratchFolder(const char* name) {

@@ -31,4 +31,12 @@ double median(std::vector<double> values);
 // A new empty folder under the temporary folder, or an empty path.
 std::filesystem::path makeScratchFolder(const char* name);
 
+// The type of the file system that holds the folder, as the mount table
+// names it ("ext4", "tmpfs"), or "unknown".
+std::string fileSystemOf(const std::filesystem::path& folder);
+
+// "goal: <scenario> <what> at most <limit>, measured <measured>: holds" (or
+// "not met"): one goal, as bench/run-goals collects them.
+void printGoal(const std::string& scenario, const std::string& what, double measured, double limit);
+
 }  // namespace bench

@@ -4,11 +4,19 @@
  * relative path becomes the name (a/b/c.txt -> a.b.c.txt); with "/" the
  * folders are made as the walk meets them. The yardstick of bench_copy_speed.
  *
- * With "unnamed" as a fourth word, each copy is written into an unnamed file
- * (O_TMPFILE) and linked to its name once complete, as the job does so that
- * no partial file ever shows under a final name: the price of that guarantee.
+ * With "unnamed" as a fourth word, each copy is what CopyFileA makes of it
+ * (platform/posix/kernel32/CopyFile.cpp), and no more: written into an
+ * unnamed file (O_TMPFILE) made with the source's permission bits, given
+ * those bits again where the file-creation mask took some away, given the
+ * source's time of last write, and linked to its name once complete, so that
+ * no partial file ever shows under a final name. The price of that guarantee
+ * and of keeping times and modes.
  *
- *   copy_floor source destination separator [unnamed]
+ * With "move", each file is copied as with "unnamed", then one syncfs puts
+ * every copy on stable storage, and then each source is unlinked: the least
+ * a move must do to lose nothing at a power cut.
+ *
+ *   copy_floor source destination separator [unnamed|move]
  */
 #define _GNU_SOURCE
 #include <dirent.h>
@@ -22,21 +30,45 @@
 
 static int tree;
 static int unnamed;
-static int targetRoot;
+static int moving;
+static mode_t creationMask;
+
+/* The sources a move unlinks once its copies are on stable storage: each by
+ * its folder, held open, and its name. */
+struct Source {
+  int folder;
+  char *name;
+};
+static struct Source *sources;
+static size_t sourceCount;
+static size_t sourceRoom;
+
+static int remember(int folder, const char *name) {
+  if (sourceCount == sourceRoom) {
+    sourceRoom = sourceRoom == 0 ? 4096 : sourceRoom * 2;
+    sources = realloc(sources, sourceRoom * sizeof *sources);
+    if (sources == NULL) return -1;
+  }
+  sources[sourceCount].folder = folder;
+  sources[sourceCount].name = strdup(name);
+  return sources[sourceCount++].name == NULL ? -1 : 0;
+}
 
 static int copyOne(int folder, const char *name, int targetFolder, const char *targetName) {
   int in = openat(folder, name, O_RDONLY | O_CLOEXEC);
   if (in < 0) return -1;
   struct stat status;
   if (fstat(in, &status) != 0) return -1;
-  int out = unnamed ? openat(targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, status.st_mode & 0777)
-                    : openat(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, status.st_mode & 0777);
+  const mode_t mode = status.st_mode & 0777;
+  int out = unnamed ? openat(targetFolder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, mode)
+                    : openat(targetFolder, targetName, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
   if (out < 0) return -1;
   for (;;) {
     ssize_t n = copy_file_range(in, NULL, out, NULL, 1 << 30, 0);
     if (n == 0) break;
     if (n < 0) return -1;
   }
+  if (unnamed && (mode & ~creationMask) != mode && fchmod(out, mode) != 0) return -1;
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
   if (futimens(out, times) != 0) return -1;
   if (unnamed && linkat(out, "", targetFolder, targetName, AT_EMPTY_PATH) != 0) return -1;
@@ -47,6 +79,9 @@ static int copyOne(int folder, const char *name, int targetFolder, const char *t
 
 /* prefix: the flattened relative folder ("a.b." or ""), for "."; targetFolder for "/". */
 static int walk(int folder, const char *prefix, int targetFolder) {
+  /* A move unlinks from this folder after the walk has closed its listing. */
+  const int kept = moving ? dup(folder) : -1;
+  if (moving && kept < 0) return -1;
   DIR *listing = fdopendir(folder);
   if (listing == NULL) return -1;
   struct dirent *entry;
@@ -69,23 +104,36 @@ static int walk(int folder, const char *prefix, int targetFolder) {
     } else {
       snprintf(name, sizeof name, "%s%s", prefix, entry->d_name);
       if (copyOne(dirfd(listing), entry->d_name, targetFolder, name) != 0) return -1;
+      if (moving && remember(kept, entry->d_name) != 0) return -1;
     }
   }
   closedir(listing);
   return 0;
 }
 
+static int unlinkSources(void) {
+  for (size_t i = 0; i < sourceCount; ++i) {
+    if (unlinkat(sources[i].folder, sources[i].name, 0) != 0) return -1;
+  }
+  return 0;
+}
+
 int main(int argc, char **argv) {
-  if (argc != 4 && !(argc == 5 && strcmp(argv[4], "unnamed") == 0)) {
-    fprintf(stderr, "usage: copy_floor source destination separator [unnamed]\n");
+  const char *mode = argc == 5 ? argv[4] : "";
+  if ((argc != 4 && argc != 5) || (argc == 5 && strcmp(mode, "unnamed") != 0 && strcmp(mode, "move") != 0)) {
+    fprintf(stderr, "usage: copy_floor source destination separator [unnamed|move]\n");
     return 2;
   }
-  unnamed = argc == 5;
+  moving = strcmp(mode, "move") == 0;
+  unnamed = moving || strcmp(mode, "unnamed") == 0;
   tree = strchr(argv[3], '/') != NULL;
+  creationMask = umask(0);
+  umask(creationMask);
   mkdir(argv[2], 0777);
-  targetRoot = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int source = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (targetRoot < 0 || source < 0 || walk(source, "", targetRoot) != 0) {
+  const int targetRoot = open(argv[2], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int source = open(argv[1], O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (targetRoot < 0 || source < 0 || walk(source, "", targetRoot) != 0 ||
+      (moving && (syncfs(targetRoot) != 0 || unlinkSources() != 0))) {
     perror("copy_floor");
     return 1;
   }

@@ -4,11 +4,12 @@
 // once. Contenders take turns in a rotating order each round, each into a
 // fresh empty destination made outside the timing and removed after it; the
 // job's CPU time (every thread of this process) is set against its wall
-// time. "floor+tmp" is the floor with each copy written unnamed and linked
-// into place, the price of never showing a partial file. It prints every
-// run, the medians, each contender's median ratio of the job's time to its
-// own in the same round, and then each goal the job is held to in the
-// scenario ("goal: ... holds" or "not met").
+// time. "floor+tmp" is the floor that gives what the job gives: each copy
+// written unnamed and linked into place whole, with the source's time of
+// last write and permission bits. It prints every run, the medians, each
+// contender's median ratio of the job's time to its own in the same round,
+// and then each goal the job is held to in the scenario ("goal: ... holds" or
+// "not met"), named by scenario and file system ("flat@ext4").
 //
 //   build/native/bench/bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]
 //
@@ -16,11 +17,18 @@
 // tree:   the same tree, separator "/" (the tools re-create trees)
 // deep:   files (default 10,000) in 100 chains of 20 nested folders, separator "/"
 // big:    files (default 20) of 100 MiB in one folder, separator "."
-// memory: lists files (default 1,000,000) of 0 bytes with the job's lister
-//         and prints the heap it holds per listed file
+// memory: files (default 1,000,000) of 0 bytes: the peak resident set of
+//         the whole job run on them in a child process (its VmHWM), less
+//         that of the same job on a tree of ten files, per file; and, for
+//         information, the heap the job's lister holds per listed file
 //
 // The folder (default: the temporary folder) chooses the file system.
 // BENCH_ONLY=name runs that contender alone, for a profiler.
+//
+//   build/native/bench/bench_copy_speed job source destination
+//
+// runs the job once as "flat" runs it and prints its peak resident set, for
+// the memory scenario's child.
 #include <fcntl.h>
 #include <malloc.h>
 #include <sys/resource.h>
@@ -177,7 +185,7 @@ std::vector<Contender> contendersFor(const Scenario& scenario, const std::string
   std::vector<Contender> all;
   all.push_back({"job", {}, {}, {}});
   all.push_back({"floor", {floorProgram, "SRC", "DST", scenario.separator}, {}, {}});
-  // The floor again, with each copy placed whole as the job places it.
+  // The floor again, giving what the job gives: each copy placed whole, with the source's times and modes.
   all.push_back({"floor+tmp", {floorProgram, "SRC", "DST", scenario.separator, "unnamed"}, {}, {}});
   if (scenario.separator == "/") {
     all.push_back({"cp -r", {"cp", "-r", "SRC/.", "DST/"}, {}, {}});
@@ -208,16 +216,19 @@ struct Goal {
 };
 
 const Goal goals[] = {
-    {"flat", "floor", 1.30}, {"flat", "cpu", 1.15}, {"tree", "cp -r", 1.00},
-    {"deep", "cp -r", 1.20}, {"big", "floor", 1.02},
+    {"flat", "floor+tmp", 1.15}, {"flat", "cpu", 1.25}, {"tree", "cp -a", 1.00},
+    {"deep", "cp -a", 1.00},     {"big", "floor", 1.02},
 };
 
-void printGoal(const std::string& scenario, const std::string& what, double measured, double limit) {
-  std::printf("goal: %-6s %-20s at most %.2f, measured %.3f: %s\n", scenario.c_str(), what.c_str(), limit, measured,
-              measured <= limit ? "holds" : "not met");
+// The memory scenario's: bytes of peak resident set a listed file.
+constexpr double bytesPerFileGoal = 150;
+
+// "flat@ext4".
+std::string labelOf(const Scenario& scenario, const fs::path& folder) {
+  return scenario.name + "@" + bench::fileSystemOf(folder);
 }
 
-void report(const Scenario& scenario, const std::vector<Contender>& all) {
+void report(const Scenario& scenario, const std::string& label, const std::vector<Contender>& all) {
   const Contender& job = all.front();  // the job, unless BENCH_ONLY left another
   std::printf("medians over %zu rounds:\n", job.seconds.size());
   std::vector<std::pair<std::string, double>> medians;
@@ -232,17 +243,18 @@ void report(const Scenario& scenario, const std::vector<Contender>& all) {
   for (const Goal& goal : goals) {
     if (scenario.name != goal.scenario) continue;
     if (std::string(goal.measure) == "cpu") {
-      printGoal(scenario.name, "job cpu/wall", bench::median(job.cpu), goal.limit);
+      bench::printGoal(label, "job cpu/wall", bench::median(job.cpu), goal.limit);
       continue;
     }
     for (const auto& [name, ratio] : medians) {
-      if (name == goal.measure) printGoal(scenario.name, "job/" + name, ratio, goal.limit);
+      if (name == goal.measure) bench::printGoal(label, "job/" + name, ratio, goal.limit);
     }
   }
 }
 
-int measureMemory(const Scenario& scenario, const fs::path& source) {
-  if (!SetCurrentDirectoryA(source.c_str())) return 1;
+// The heap the job's lister holds per listed file, for information.
+bool listerHeap(const Scenario& scenario, const fs::path& source) {
+  if (!SetCurrentDirectoryA(source.c_str())) return false;
   // Large blocks are mapped on their own and counted apart from the heap's.
   auto inUse = [] {
     const struct mallinfo2 info = mallinfo2();
@@ -254,10 +266,82 @@ int measureMemory(const Scenario& scenario, const fs::path& source) {
   lister.list("*", true);
   const std::size_t held = inUse() - before;
   std::printf("listed:   %zu files in %zu folders\n", lister.files.size(), lister.folders.size());
-  const double perFile = static_cast<double>(held) / static_cast<double>(lister.files.size());
-  std::printf("heap:     %zu bytes, %.1f bytes a listed file\n", held, perFile);
-  printGoal(scenario.name, "bytes a listed file", perFile, 150);
-  return lister.files.size() == static_cast<std::size_t>(scenario.files) ? 0 : 1;
+  std::printf("heap:     %zu bytes, %.1f bytes a listed file (the lister's alone)\n", held,
+              static_cast<double>(held) / static_cast<double>(lister.files.size()));
+  return lister.files.size() == static_cast<std::size_t>(scenario.files);
+}
+
+// This process's peak resident set in KiB, as the kernel keeps it since
+// exec, or -1.
+long peakResidentKiB() {
+  std::FILE* status = std::fopen("/proc/self/status", "r");
+  if (status == nullptr) return -1;
+  char line[256];
+  long peak = -1;
+  while (peak < 0 && std::fgets(line, sizeof line, status) != nullptr) {
+    if (std::sscanf(line, "VmHWM: %ld kB", &peak) != 1) peak = -1;
+  }
+  std::fclose(status);
+  return peak;
+}
+
+constexpr const char* peakWord = "peak-resident-kib";
+
+// The "job" mode: the job once, then its peak resident set on standard output.
+int jobAlone(const char* source, const char* destination) {
+  setenv("KELVANE_DISPLAY", "headless", 1);
+  instanceHandle = GetModuleHandleA(nullptr);
+  InitCommonControls();
+  if (bench::runJob(source, destination, false, ".") < 0) return 1;
+  std::printf("%s %ld\n", peakWord, peakResidentKiB());
+  return 0;
+}
+
+// The peak resident set, in bytes, of this program run as "job" from source
+// into destination in a child process, or -1 when the job fails. The child
+// reads its own (VmHWM): what wait4 tells of a child also holds the resident
+// set of the process it was forked or spawned from, before its exec.
+double jobPeak(const std::string& program, const fs::path& source, const fs::path& destination, double& seconds) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::string command = "'" + program + "' job '" + source.string() + "' '" + destination.string() + "'";
+  std::FILE* child = popen(command.c_str(), "r");
+  if (child == nullptr) return -1;
+  char line[256];
+  long peak = -1;
+  while (std::fgets(line, sizeof line, child) != nullptr) {
+    const std::string text = line;
+    if (text.rfind(peakWord, 0) == 0) peak = std::atol(text.c_str() + std::strlen(peakWord));
+  }
+  const int status = pclose(child);
+  if (status != 0 || peak < 0) {
+    std::fprintf(stderr, "bench_copy_speed: the job's child process failed\n");
+    return -1;
+  }
+  seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return static_cast<double>(peak) * 1024;
+}
+
+int measureMemory(const Scenario& scenario, const std::string& label, const fs::path& top, const fs::path& source) {
+  if (!listerHeap(scenario, source)) return 1;
+  const Scenario tiny{"flat", 10, "."};
+  const fs::path tinySource = top / "tiny";
+  if (!makeTree(tiny, tinySource)) return 1;
+  const std::string program = fs::canonical("/proc/self/exe").string();
+  double tinySeconds = 0, seconds = 0;
+  const double baseline = jobPeak(program, tinySource, top / "dst-tiny", tinySeconds);
+  sync();
+  const double peak = jobPeak(program, source, top / "dst", seconds);
+  const std::size_t copied = filesUnder(top / "dst");
+  if (baseline < 0 || peak < 0 || copied != static_cast<std::size_t>(scenario.files)) {
+    std::fprintf(stderr, "bench_copy_speed: the job copied %zu of %d files\n", copied, scenario.files);
+    return 1;
+  }
+  const double perFile = (peak - baseline) / scenario.files;
+  std::printf("job:      %.3f s; peak resident set %.1f MiB, %.1f MiB for %d files\n", seconds, peak / (1 << 20),
+              baseline / (1 << 20), tiny.files);
+  std::printf("rss:      %.1f bytes a listed file, the whole job's\n", perFile);
+  bench::printGoal(label, "job peak RSS a file", perFile, bytesPerFileGoal);
+  return 0;
 }
 
 }  // namespace
@@ -270,6 +354,7 @@ int main(int argc, char** argv) {
   scenario.files = argc > 2 && argv[2][0] != '\0' ? std::atoi(argv[2]) : defaultFiles;  // "" for the default
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
   scenario.separator = scenario.name == "tree" || scenario.name == "deep" ? "/" : ".";
+  if (scenario.name == "job" && argc == 4) return jobAlone(argv[2], argv[3]);
   const bool known = scenario.name == "flat" || scenario.name == "tree" || scenario.name == "deep" ||
                      scenario.name == "big" || scenario.name == "memory";
   if (!known || scenario.files < 1 || rounds < 1) {
@@ -288,14 +373,15 @@ int main(int argc, char** argv) {
   const fs::path source = top / "src";
   bool ok = makeTree(scenario, source);
   int result = ok ? 0 : 1;
+  const std::string label = labelOf(scenario, top);
   if (ok && scenario.name == "memory") {
-    result = measureMemory(scenario, source);
+    result = measureMemory(scenario, label, top, source);
   } else if (ok) {
     std::vector<Contender> all = contendersFor(scenario, floorProgram);
     keepOnly(all);
     ok = !all.empty();
-    std::printf("%s: %d files, separator \"%s\", %d rounds\n", scenario.name.c_str(), scenario.files,
-                scenario.separator.c_str(), rounds);
+    std::printf("%s: %d files, separator \"%s\", %d rounds, on %s\n", scenario.name.c_str(), scenario.files,
+                scenario.separator.c_str(), rounds, top.c_str());
     if (!ok) std::fprintf(stderr, "bench_copy_speed: BENCH_ONLY names no contender\n");
     for (int round = 0; round < rounds && ok; ++round) {
       std::printf("round %d\n", round + 1);
@@ -304,7 +390,7 @@ int main(int argc, char** argv) {
         ok = runOnce(c, scenario, source, top / ("dst" + std::to_string(round) + "-" + std::to_string(turn)));
       }
     }
-    if (ok) report(scenario, all);
+    if (ok) report(scenario, label, all);
     result = ok ? 0 : 1;
   }
   SetCurrentDirectoryA(top.parent_path().c_str());

@@ -1,16 +1,22 @@
-// What "Delete source files" costs on top of a copy: the real job, headless,
-// copies N small files (a thousand to a folder, flattened with ".") once as a
-// plain copy and once as a move, whose deletions wait until their copies are
-// on stable storage. Rounds alternate which goes first; every round starts
-// from fresh sources and fresh destinations made outside the timing. It
-// prints each round, the medians and their ratio (move/copy).
+// What "Delete source files" costs: the real job, headless, moves N small
+// files (a thousand to a folder, flattened with ".") against the floor move
+// (bench/copy_floor.c with "move": each file copied whole as the job copies
+// it, one syncfs, then each source unlinked), and copies them as a plain copy
+// for comparison. The job's deletions wait until their copies are on stable
+// storage, as the floor's do. The three take turns in a rotating order; every
+// run starts from fresh sources and a fresh destination made outside the
+// timing. It prints each run, the medians, and the median ratios of the
+// rounds: job move/floor move, the goal, named by the file system
+// ("move@ext4"), and job move/job copy, for information.
 //
 //   build/native/bench/bench_move_job [files [rounds [folder]]]
 //
 // The folder (default: the temporary folder) chooses the file system: the
 // cost of durability shows on a disk, not on tmpfs.
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -40,17 +46,42 @@ bool emptied(const fs::path& source) {
   return !ec;
 }
 
-// One job on fresh sources; its seconds, or -1.
-double timedRound(const fs::path& top, int round, bool move, int files) {
-  const fs::path source = top / ("src" + std::to_string(round) + (move ? "m" : "c"));
-  const fs::path destination = top / ("dst" + std::to_string(round) + (move ? "m" : "c"));
+enum class Way { jobCopy, jobMove, floorMove };
+constexpr Way ways[] = {Way::jobCopy, Way::jobMove, Way::floorMove};
+const char* const wayNames[] = {"job copy", "job move", "floor move"};
+
+// copy_floor's move, as a child process; its seconds, or -1.
+double floorMove(const std::string& floorProgram, const fs::path& source, const fs::path& destination) {
+  const auto start = std::chrono::steady_clock::now();
+  const pid_t child = fork();
+  if (child == 0) {
+    execl(floorProgram.c_str(), floorProgram.c_str(), source.c_str(), destination.c_str(), ".", "move",
+          static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One run on fresh sources; its seconds, or -1.
+double timedRun(const fs::path& top, int round, Way way, int files, const std::string& floorProgram) {
+  const std::string tag = std::to_string(round) + "-" + std::to_string(static_cast<int>(way));
+  const fs::path source = top / ("src" + tag);
+  const fs::path destination = top / ("dst" + tag);
   if (!bench::makeSources(source, files)) return -1;
-  // The new sources' own write-back is not charged to the move, whose first
+  // The new sources' own write-back is not charged to the run, whose first
   // flush would otherwise wait for it.
   sync();
-  double seconds = bench::runJob(source.string(), destination.string(), move);
-  if (seconds < 0 || !bench::copiedAll(destination, files) || (move && !emptied(source))) return -1;
-  std::printf("round %d  %-5s %.3f s\n", round + 1, move ? "move" : "copy", seconds);
+  const bool move = way != Way::jobCopy;
+  const double seconds = way == Way::floorMove ? floorMove(floorProgram, source, destination)
+                                               : bench::runJob(source.string(), destination.string(), move);
+  const char* name = wayNames[static_cast<int>(way)];
+  if (seconds < 0 || !bench::copiedAll(destination, files) || (move && !emptied(source))) {
+    std::fprintf(stderr, "bench_move_job: the %s failed\n", name);
+    return -1;
+  }
+  std::printf("round %d  %-10s %.3f s\n", round + 1, name, seconds);
   std::fflush(stdout);
   std::error_code ec;
   fs::remove_all(source, ec);
@@ -72,31 +103,41 @@ int main(int argc, char** argv) {
   // WinMain does not run: the dialog templates are found through this executable.
   instanceHandle = GetModuleHandleA(nullptr);
   InitCommonControls();
+  const std::string floorProgram = (fs::canonical("/proc/self/exe").parent_path() / "copy_floor").string();
 
   const fs::path top = bench::makeScratchFolder("kelvane-move-bench");
   if (top.empty()) return 1;
-  std::vector<double> copies, moves;
+  const std::string label = "move@" + bench::fileSystemOf(top);
+  std::vector<double> seconds[3];
   bool ok = true;
   for (int round = 0; round < rounds && ok; ++round) {
-    for (int turn = 0; turn < 2 && ok; ++turn) {
-      const bool move = (round + turn) % 2 == 1;
-      const double seconds = timedRound(top, round, move, files);
-      ok = seconds >= 0;
-      (move ? moves : copies).push_back(seconds);
+    for (int turn = 0; turn < 3 && ok; ++turn) {
+      const Way way = ways[(round + turn) % 3];
+      const double s = timedRun(top, round, way, files, floorProgram);
+      ok = s >= 0;
+      seconds[static_cast<int>(way)].push_back(s);
     }
   }
   std::error_code ec;
   fs::remove_all(top, ec);
   if (!ok) return 1;
-  const double copy = bench::median(copies);
-  const double move = bench::median(moves);
-  std::printf("files:  %d in %d folders, %d rounds, medians below\n", files,
-              (files + bench::filesPerFolder - 1) / bench::filesPerFolder, rounds);
-  std::printf("copy:   %.3f s (%.1f us a file)\n", copy, copy / files * 1e6);
-  std::printf("move:   %.3f s (%.1f us a file), deletions after their copies are on disk\n", move,
-              move / files * 1e6);
-  std::printf("ratio:  %.3f (move/copy)\n", move / copy);
-  std::printf("goal: %-6s %-20s at most %.2f, measured %.3f: %s\n", "move", "move/copy", 1.30, move / copy,
-              move / copy <= 1.30 ? "holds" : "not met");
+  auto& copies = seconds[static_cast<int>(Way::jobCopy)];
+  auto& moves = seconds[static_cast<int>(Way::jobMove)];
+  auto& floors = seconds[static_cast<int>(Way::floorMove)];
+  std::vector<double> overFloor, overCopy;
+  for (int round = 0; round < rounds; ++round) {
+    overFloor.push_back(moves[round] / floors[round]);
+    overCopy.push_back(moves[round] / copies[round]);
+  }
+  std::printf("files:      %d in %d folders, %d rounds on %s, medians below\n", files,
+              (files + bench::filesPerFolder - 1) / bench::filesPerFolder, rounds, top.parent_path().c_str());
+  for (Way way : ways) {
+    const double median = bench::median(seconds[static_cast<int>(way)]);
+    std::printf("%-11s %.3f s (%.1f us a file)\n", (std::string(wayNames[static_cast<int>(way)]) + ":").c_str(),
+                median, median / files * 1e6);
+  }
+  std::printf("ratio:      %.3f job move/job copy, deletions after their copies are on stable storage\n",
+              bench::median(overCopy));
+  bench::printGoal(label, "job move/floor move", bench::median(overFloor), 1.30);
   return 0;
 }
