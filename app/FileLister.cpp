@@ -38,6 +38,14 @@ bool isUnspellable(const std::string& folder, const char* name) {
          GetFileAttributesA((folder + name).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+// The entry's path: allocated to its length, since a list may hold a million.
+std::string pathOf(const std::string& folder, const char* name) {
+  std::string path;
+  path.reserve(folder.size() + std::strlen(name));
+  path.append(folder).append(name);
+  return path;
+}
+
 // What a search that found nothing says when the folder itself was fine.
 bool meansNothingMatched(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
@@ -66,7 +74,7 @@ bool FileLister::list(std::string pattern, bool recursive) {
   return !files.empty();
 }
 
-std::string FileLister::fileAt(std::size_t index) const { return files.at(index); }
+std::string FileLister::fileAt(std::size_t index) const { return files.at(index).relative; }
 
 bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   const std::string folder = folderPart(pattern);
@@ -118,7 +126,7 @@ void FileLister::collectAll(const std::string& folder) {
     } else if (isUnspellable(folder, entry.cFileName)) {
       leftOut.push_back(folder + entry.cFileName + (isFolder(entry) ? "\\" : ""));
     } else if (!isFolder(entry)) {
-      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
+      addFile(entry, pathOf(folder, entry.cFileName));
     } else if (!isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
     }
@@ -138,8 +146,15 @@ bool FileLister::collectFiles(const std::string& pattern) {
     if (isUnspellable(folder, entry.cFileName))
       leftOut.push_back(folder + entry.cFileName);
     else
-      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
+      addFile(entry, pathOf(folder, entry.cFileName));
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;
+}
+
+void FileLister::addFile(const WIN32_FIND_DATAA& entry, std::string path) {
+  if (isDevice(entry))
+    notFiles.push_back(std::move(path));
+  else
+    files.emplace_back(std::move(path));
 }
