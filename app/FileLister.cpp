@@ -38,11 +38,13 @@ bool isUnspellable(const std::string& folder, const char* name) {
          GetFileAttributesA((folder + name).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
-// The entry's path: allocated to its length, since a list may hold a million.
+// The entry's path, made at its length: a list may hold a million of them,
+// and a path grown by appending takes room for twice as many characters.
 std::string pathOf(const std::string& folder, const char* name) {
-  std::string path;
-  path.reserve(folder.size() + std::strlen(name));
-  path.append(folder).append(name);
+  const std::size_t length = std::strlen(name);
+  std::string path(folder.size() + length, '\0');
+  folder.copy(&path[0], folder.size());
+  std::memcpy(&path[folder.size()], name, length);
   return path;
 }
 
@@ -61,16 +63,18 @@ bool FileLister::list(std::string pattern, bool recursive) {
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
-    return !files.empty();
+  } else {
+    collectFolders(pattern, recursive);
+    // collectFiles never adds folders, so the list is stable while we walk it.
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      if (collectFiles(folders[i] + mask)) continue;
+      // A recursive walk has already noted the folders it could not search.
+      const DWORD error = GetLastError();
+      if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
+    }
   }
-  collectFolders(pattern, recursive);
-  // collectFiles never adds folders, so the list is stable while we walk it.
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (collectFiles(folders[i] + mask)) continue;
-    // A recursive walk has already noted the folders it could not search.
-    const DWORD error = GetLastError();
-    if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
-  }
+  // The list stays as it is for the whole job: it keeps no room to grow.
+  files.shrink_to_fit();
   return !files.empty();
 }
 
