@@ -57,9 +57,7 @@ CopyJob::CopyJob(JobSettings jobSettings, ProgressDialog& progressDialog)
       settings(std::move(jobSettings)),
       sourcePrefix(withBackslash(settings.source)),
       mask(settings.mask.empty() ? "*" : settings.mask),
-      targets(TargetRule(withBackslash(settings.destination), settings.separator)) {
-  if (settings.deleteSources) deletions.emplace(report);
-}
+      targets(TargetRule(withBackslash(settings.destination), settings.separator)) {}
 
 // 1. List everything first, so that files this job writes are never copied again.
 // 2. Set up the display and create the destination, even for no files or a
@@ -126,7 +124,7 @@ void CopyJob::noteListing() {
   for (const std::string& entry : lister.notFiles) {
     report.notCopied.push_back({sourcePrefix + entry, ERROR_SOURCE_NOT_A_FILE});
   }
-  if (deletions) deletions->planGroups(targets.plainTargetKeys(lister.files));
+  if (settings.deleteSources) deletions.emplace(report, targets.plainTargetKeys(lister.files));
 }
 
 void CopyJob::showSetUp(Controls& controls, std::size_t count) {

@@ -46,11 +46,10 @@ ListedFile pendingOf(ListedFile& file) {
 
 }  // namespace
 
-SourceDeletions::SourceDeletions(JobReport& jobReport) : report(jobReport), batchStart(GetTickCount()) {}
-
 // Names that only share a key form a group too: that holds deletions back a
 // little longer than needed, never less.
-void SourceDeletions::planGroups(const std::vector<std::uint64_t>& keys) {
+SourceDeletions::SourceDeletions(JobReport& jobReport, const std::vector<std::uint64_t>& keys)
+    : report(jobReport), batchStart(GetTickCount()) {
   for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
     end = start + 1;
     while (end < keys.size() && keys[end] == keys[start]) ++end;

@@ -34,11 +34,9 @@
 
 class SourceDeletions {
  public:
-  explicit SourceDeletions(JobReport& report);
-
-  // The keys of every listed file's plain target name (TargetRule::keyOf),
-  // sorted; files whose keys are the same form a group.
-  void planGroups(const std::vector<std::uint64_t>& sortedTargetKeys);
+  // `sortedTargetKeys` are the keys of every listed file's plain target name
+  // (TargetRule::keyOf), sorted; files whose keys are the same form a group.
+  SourceDeletions(JobReport& report, const std::vector<std::uint64_t>& sortedTargetKeys);
   // Stamps the file's source, just before its copy starts: a change made
   // while it is copied then keeps it.
   static void stampSource(ListedFile& file);

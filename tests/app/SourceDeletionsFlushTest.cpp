@@ -33,7 +33,7 @@ class SourceDeletionsFlushTest : public ::testing::Test {
 
   TempTree tree;
   JobReport report;
-  SourceDeletions deletions{report};
+  SourceDeletions deletions{report, {}};
 };
 
 TEST_F(SourceDeletionsFlushTest, AFullBatchFlushesMidJobAndTheRestAtTheEnd) {
