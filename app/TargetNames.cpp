@@ -63,7 +63,7 @@ void TargetNames::startFromEmptyDestination(std::size_t files) {
 // nothing is there, or the copy cannot replace it either.
 Occupant TargetNames::occupantOf(const std::string& target, const ListedFiles& files) {
   std::uint64_t key = 0;
-  if (fromEmpty && keyOf(target, key) && writtenNames.count(key) == 0) return Occupant::none;
+  if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return Occupant::none;
   FileStamp existing;
   if (!readFileStamp(target, existing)) return Occupant::none;
   if (writtenIdentities(files).count(existing.identity) != 0) return Occupant::ours;
@@ -94,8 +94,7 @@ bool TargetNames::isPlainTarget(const std::string& name, const ListedFiles& file
 void TargetNames::remember(const ListedFile& file) {
   const std::string& target = file.flight->placedAs;
   std::uint64_t key = 0;
-  if (fromEmpty && !keyOf(target, key)) fromEmpty = false;
-  if (fromEmpty) writtenNames.insert(key);
+  if (fromEmpty && (!keyOf(target, key) || !writtenNames.insert(key))) fromEmpty = false;
   if (writtenRead) {
     insertIdentity(target);
   } else if (file.fate != ListedFile::Fate::placed) {
@@ -152,8 +151,33 @@ bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
     }
     hash = foldedStep(hash, ch);
   }
-  key = hash;
+  key = hash | 1;  // never the free slot's 0
   return true;
+}
+
+void TargetNames::NameKeys::reserve(std::size_t count) {
+  std::size_t size = 16;
+  while (size < count * 2) size *= 2;
+  slots.assign(size, 0);
+}
+
+bool TargetNames::NameKeys::insert(std::uint64_t key) {
+  if (slots.empty() || used * 2 >= slots.size()) return false;
+  std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
+  while (slots[at] != 0 && slots[at] != key) at = (at + 1) & (slots.size() - 1);
+  if (slots[at] == 0) ++used;
+  slots[at] = key;
+  return true;
+}
+
+bool TargetNames::NameKeys::contains(std::uint64_t key) const {
+  if (slots.empty()) return false;
+  std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
+  while (slots[at] != 0) {
+    if (slots[at] == key) return true;
+    at = (at + 1) & (slots.size() - 1);
+  }
+  return false;
 }
 
 bool TargetNames::sameFile(const std::string& first, const std::string& second) {

@@ -110,7 +110,20 @@ class TargetNames {
   // Made the first time a numbered name is needed.
   std::vector<std::uint64_t> plainKeys;
   bool plainKeysMade = false;
-  // Keys of the names written into a destination that began empty.
+  // Keys of the names written into a destination that began empty, in a
+  // table with open addressing sized once for the job (0 marks a free slot):
+  // 16 to 32 bytes a file, less than a set of nodes takes.
+  class NameKeys {
+   public:
+    void reserve(std::size_t count);
+    // False when the table is full.
+    bool insert(std::uint64_t key);
+    bool contains(std::uint64_t key) const;
+
+   private:
+    std::vector<std::uint64_t> slots;
+    std::size_t used = 0;
+  };
   bool fromEmpty = false;
-  std::unordered_set<std::uint64_t> writtenNames;
+  NameKeys writtenNames;
 };
