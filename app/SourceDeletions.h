@@ -27,6 +27,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "app/JobReport.h"
@@ -40,7 +41,7 @@ class SourceDeletions {
   // Stamps the file's source, just before its copy starts: a change made
   // while it is copied then keeps it.
   static void stampSource(ListedFile& file);
-  // The file is done, as its fate says. A copy's identity is read now, the
+  // The file is done, as its fate says. A copy's identity is read here, the
   // moment it is in place, and the file's flight joins the batch. True when
   // that fills the batch, which is then to be flushed.
   bool done(ListedFile& file);
@@ -61,6 +62,7 @@ class SourceDeletions {
 
  private:
   // Deleted in order; when `chained`, the last only if all before it went.
+  // Each file is the listed file's path and fate with the flight it gave up.
   struct Unit {
     std::vector<ListedFile> files;
     bool chained = false;
