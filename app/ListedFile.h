@@ -36,7 +36,7 @@ struct ListedFile {
 
   // What a move's flush made of the copy.
   enum class Flushed : std::uint8_t {
-    pending,
+    pending,   // not flushed yet
     durable,   // on disk, and its name still reaches the copy as it was placed
     failed,    // the flush or the open for it failed: `flushError` says why
     replaced,  // other hands replaced or removed the copy
