@@ -5,15 +5,18 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <functional>
+#include <optional>
 #include <string>
 #include <unordered_set>
 
 #include "app/FileLister.h"
+#include "app/FileProgress.h"
 #include "app/JobReport.h"
 #include "app/JobSettings.h"
-#include "app/SourceDeletions.h"
+#include "app/ListedFile.h"
 #include "app/PlacedCopy.h"
+#include "app/SourceDeletions.h"
 #include "app/TargetNames.h"
 #include "framework/DialogItem.h"
 #include "platform/win32.h"
@@ -25,7 +28,7 @@ DWORD WINAPI runCopyJob(LPVOID progressDialog);
 
 class CopyJob {
  public:
-  CopyJob(const JobSettings& settings, ProgressDialog& dialog);
+  CopyJob(JobSettings settings, ProgressDialog& dialog);
   CopyJob(const CopyJob&) = delete;
   CopyJob& operator=(const CopyJob&) = delete;
 
@@ -38,50 +41,46 @@ class CopyJob {
     explicit Controls(const WindowHandle* dialog);
     DialogItem status, fromLabel, toLabel, sourcePath, targetPath, bar;
   };
+  // One try at a file's copy: its bytes, and how far they are on the status line.
+  struct Attempt {
+    Attempt(bool writeThrough, const std::function<void(const char*)>& showStatus)
+        : progress(showStatus), copy(writeThrough, progress.routine()) {}
+    FileProgress progress;
+    PlacedCopy copy;
+  };
+  // What a call of place came to.
+  enum class Placing { placed, failed, renamed };
 
   void noteListing();
   void showSetUp(Controls& controls, std::size_t count);
-  // One file of the list, from its plan to its copy.
-  struct Planned {
-    std::size_t index = 0;
-    std::string target;     // the flattened name
-    std::string candidate;  // the name the copy goes to first
-    SourceDeletions::Copied copied{};
-    TargetNames::Occupant occupant = TargetNames::Occupant::none;
-    bool inPlace = false;  // the source is its own target
-    bool claimed = false;  // an earlier run's copy of it already is at `candidate`
-    bool outside = false;  // the target would lie outside the destination: never written
-    int number = 2;        // the next numbered name to try
-  };
-  Planned plan(std::size_t index);
-  void copyFile(Controls& controls, Planned& file, std::size_t count);
-  std::string targetOf(const std::string& relative) const;
-  // Each puts the copy under the file's `candidate`, or a later numbered name it moves to.
-  bool write(Controls& controls, Planned& file);
-  bool copyTo(Controls& controls, Planned& file);
-  bool placeNumbered(Controls& controls, Planned& file, PlacedCopy& copy);
+  // Gives the file its flight: what it needs before its copy, worked out
+  // without changing anything.
+  void plan(ListedFile& file);
+  // One file's turn, from its caption to its fate in the report.
+  void copyFile(Controls& controls, ListedFile& file, std::size_t index, std::size_t count);
+  Placing place(ListedFile& file, std::optional<Attempt>& attempt, const std::function<void(const char*)>& showStatus);
+  Placing placedUnder(ListedFile& file, ListedFile::Fate fate);
+  Placing tryAgain(ListedFile& file, std::optional<Attempt>& attempt,
+                   const std::function<void(const char*)>& showStatus);
   // The next numbered name for the file: a free one, or one that an earlier
   // run of the job left holding this very file's copy (then `claimed`).
-  std::string nextNumbered(Planned& file);
-  bool isEarlierCopy(const Planned& file, const std::string& name);
+  std::string nextNumbered(ListedFile& file);
+  bool isEarlierCopy(const ListedFile& file, const std::string& name);
   // What is under a name the job is about to use, looked at even where the
   // destination was taken to be empty.
-  TargetNames::Occupant occupantAfterAll(const std::string& name);
-  void notePlaced(Planned& file);
+  Occupant occupantAfterAll(const std::string& name);
   void prepareFolderOf(const std::string& target);
   static void setPosition(Controls& controls, std::size_t position);
 
   ProgressDialog& dialog;
   JobReport& report;
-  const bool deleteSources;
-  std::string sourcePrefix;
-  std::string destinationPrefix;
-  std::string mask;
-  std::string separator;
-  bool createSubfolders = false;
+  const JobSettings settings;
+  const std::string sourcePrefix;
+  const std::string mask;
   FileLister lister;
   TargetNames targets;
-  SourceDeletions deletions;
+  // A move's: the sources waiting until their copies are durable.
+  std::optional<SourceDeletions> deletions;
   // Target folders made and cleared of earlier jobs' temporaries.
   std::unordered_set<std::string> preparedFolders;
 };

@@ -38,6 +38,16 @@ bool isUnspellable(const std::string& folder, const char* name) {
          GetFileAttributesA((folder + name).c_str()) == INVALID_FILE_ATTRIBUTES;
 }
 
+// The entry's path, made at its length: a list may hold a million of them,
+// and a path grown by appending takes room for twice as many characters.
+std::string pathOf(const std::string& folder, const char* name) {
+  const std::size_t length = std::strlen(name);
+  std::string path(folder.size() + length, '\0');
+  folder.copy(&path[0], folder.size());
+  std::memcpy(&path[folder.size()], name, length);
+  return path;
+}
+
 // What a search that found nothing says when the folder itself was fine.
 bool meansNothingMatched(DWORD error) { return error == ERROR_FILE_NOT_FOUND || error == ERROR_NO_MORE_FILES; }
 
@@ -53,20 +63,22 @@ bool FileLister::list(std::string pattern, bool recursive) {
   const std::string mask = namePart(pattern);
   if (recursive && mask == "*") {
     collectAll(folderPart(pattern));
-    return !files.empty();
+  } else {
+    collectFolders(pattern, recursive);
+    // collectFiles never adds folders, so the list is stable while we walk it.
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+      if (collectFiles(folders[i] + mask)) continue;
+      // A recursive walk has already noted the folders it could not search.
+      const DWORD error = GetLastError();
+      if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
+    }
   }
-  collectFolders(pattern, recursive);
-  // collectFiles never adds folders, so the list is stable while we walk it.
-  for (std::size_t i = 0; i < folders.size(); ++i) {
-    if (collectFiles(folders[i] + mask)) continue;
-    // A recursive walk has already noted the folders it could not search.
-    const DWORD error = GetLastError();
-    if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
-  }
+  // The list stays as it is for the whole job: it keeps no room to grow.
+  files.shrink_to_fit();
   return !files.empty();
 }
 
-std::string FileLister::fileAt(std::size_t index) const { return files.at(index); }
+std::string FileLister::fileAt(std::size_t index) const { return files.at(index).relative; }
 
 bool FileLister::collectFolders(const std::string& pattern, bool recursive) {
   const std::string folder = folderPart(pattern);
@@ -118,7 +130,7 @@ void FileLister::collectAll(const std::string& folder) {
     } else if (isUnspellable(folder, entry.cFileName)) {
       leftOut.push_back(folder + entry.cFileName + (isFolder(entry) ? "\\" : ""));
     } else if (!isFolder(entry)) {
-      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
+      addFile(entry, pathOf(folder, entry.cFileName));
     } else if (!isDotEntry(entry.cFileName)) {
       below.push_back(folder + entry.cFileName + "\\");
     }
@@ -138,8 +150,15 @@ bool FileLister::collectFiles(const std::string& pattern) {
     if (isUnspellable(folder, entry.cFileName))
       leftOut.push_back(folder + entry.cFileName);
     else
-      (isDevice(entry) ? notFiles : files).push_back(folder + entry.cFileName);
+      addFile(entry, pathOf(folder, entry.cFileName));
   } while (FindNextFileA(search, &entry) != 0);
   FindClose(search);
   return true;
+}
+
+void FileLister::addFile(const WIN32_FIND_DATAA& entry, std::string path) {
+  if (isDevice(entry))
+    notFiles.push_back(std::move(path));
+  else
+    files.emplace_back(std::move(path));
 }

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ListedFile.h"
 #include "platform/win32.h"
 
 class FileLister {
@@ -30,6 +31,7 @@ class FileLister {
   // Fills folders, files and skipped for the pattern (an optional folder part
   // ending in a backslash, then a mask); true when at least one file matched.
   bool list(std::string pattern, bool recursive);
+  // The path of the listed file with the index.
   std::string fileAt(std::size_t index) const;
 
   // The two steps of list. collectFolders is false when the pattern's own
@@ -42,7 +44,7 @@ class FileLister {
   // Folders in depth-first pre-order; each is empty or ends with a backslash.
   std::vector<std::string> folders;
   // Matching files, grouped by folder in the order of folders.
-  std::vector<std::string> files;
+  ListedFiles files;
   // Folders that could not be searched, in walk order.
   std::vector<Skipped> skipped;
   // Folder links met by a recursive walk, in walk order, without a final backslash.
@@ -54,4 +56,8 @@ class FileLister {
   // Entries that are no file a copy can read (FILE_ATTRIBUTE_DEVICE: natively
   // a FIFO, a socket, a device): listed apart, so that nothing opens them.
   std::vector<std::string> notFiles;
+
+ private:
+  // A file the walk found: listed, or apart when it is no file a copy can read.
+  void addFile(const WIN32_FIND_DATAA& entry, std::string path);
 };

@@ -1,9 +1,9 @@
 #include "app/SourceDeletions.h"
 
 #include "app/CheckedDelete.h"
+#include "app/TargetNames.h"
 
 #include <algorithm>
-#include <functional>
 #include <utility>
 
 namespace {
@@ -23,91 +23,89 @@ HANDLE openForFlush(const std::string& target) {
   return file;
 }
 
-bool reachesPlaced(HANDLE file, const SourceDeletions::Copied& copy) {
+bool reachesPlaced(HANDLE file, const ListedFile::Flight& copy) {
   BY_HANDLE_FILE_INFORMATION info;
   return GetFileInformationByHandle(file, &info) != 0 &&
          FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow} == copy.placed;
 }
 
-}  // namespace
-
-// The handle, when the name still reaches the copy as it was placed; else
-// what the flush made of it is said in `flushed`.
-HANDLE SourceDeletions::openCopy(const Copied& copy, Flushed& flushed) {
-  if (!copy.placedKnown) {
-    flushed.outcome = Flushed::replaced;
-    return INVALID_HANDLE_VALUE;
-  }
-  HANDLE file = openForFlush(copy.target);
-  if (file == INVALID_HANDLE_VALUE) {
-    const DWORD error = GetLastError();
-    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    flushed = gone ? Flushed{Flushed::replaced, 0} : Flushed{Flushed::failed, error};
-    return INVALID_HANDLE_VALUE;
-  }
-  if (!reachesPlaced(file, copy)) {
-    CloseHandle(file);
-    flushed.outcome = Flushed::replaced;
-    return INVALID_HANDLE_VALUE;
-  }
-  return file;
-}
-
 // After the flush, the name must reach the flushed copy still: one put in its
 // place meanwhile may hold other bytes, or none on disk yet.
-bool SourceDeletions::stillPlaced(const Copied& copy) {
+bool stillPlaced(const ListedFile::Flight& copy) {
   FileStamp now;
-  return readFileStamp(copy.target, now) && now.identity == copy.placed;
+  return readFileStamp(copy.placedAs, now) && now.identity == copy.placed;
 }
 
-SourceDeletions::SourceDeletions(JobReport& jobReport) : report(jobReport), batchStart(GetTickCount()) {}
+// The record a pending deletion holds: the file's path and fate, and its flight, which the listed file gives up.
+ListedFile pendingOf(ListedFile& file) {
+  ListedFile pending(file.relative);
+  pending.fate = file.fate;
+  pending.flight = std::move(file.flight);
+  return pending;
+}
 
-void SourceDeletions::planGroups(std::size_t count, const std::function<std::string(std::size_t)>& targetKeyOf) {
-  std::unordered_map<std::size_t, std::size_t> counts;
-  std::vector<std::size_t> hashes;
-  hashes.reserve(count);
-  for (std::size_t index = 0; index < count; ++index) {
-    hashes.push_back(std::hash<std::string>()(targetKeyOf(index)));
-    ++counts[hashes.back()];
-  }
-  // Names that only share a hash form a group too: that holds deletions back
-  // a little longer than needed, never less.
-  for (std::size_t index = 0; index < hashes.size(); ++index) {
-    const std::size_t members = counts[hashes[index]];
-    if (members < 2) continue;
-    groupOf[index] = hashes[index];
-    groups[hashes[index]].remaining = members;
+}  // namespace
+
+// Names that only share a key form a group too: that holds deletions back a
+// little longer than needed, never less.
+SourceDeletions::SourceDeletions(JobReport& jobReport, const std::vector<std::uint64_t>& keys)
+    : report(jobReport), batchStart(GetTickCount()) {
+  for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
+    end = start + 1;
+    while (end < keys.size() && keys[end] == keys[start]) ++end;
+    if (end - start > 1) groups[keys[start]].remaining = end - start;
   }
 }
 
-void SourceDeletions::copied(std::size_t index, Copied file) {
-  auto grouped = groupOf.find(index);
-  if (grouped == groupOf.end()) {
+void SourceDeletions::stampSource(ListedFile& file) {
+  ListedFile::Flight& flight = *file.flight;
+  flight.stamped = readFileStamp(file.relative, flight.before);
+  flight.size = flight.before.size;
+}
+
+// A name that already reaches another file (the same size and time are what
+// a whole copy has), or the source itself (the destination swapped for a
+// link to the source), was taken by other hands.
+void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
+  FileStamp placed;
+  copy.placedKnown = copy.stamped && readFileStamp(copy.placedAs, placed) &&
+                     !(placed.identity == copy.before.identity) && placed.size == copy.before.size &&
+                     placed.lastWrite.dwLowDateTime == copy.before.lastWrite.dwLowDateTime &&
+                     placed.lastWrite.dwHighDateTime == copy.before.lastWrite.dwHighDateTime;
+  copy.placed = placed.identity;
+}
+
+// A file that is its own target has nothing copied and, above all, nothing to
+// delete; it counts as copied for its group.
+bool SourceDeletions::done(ListedFile& file) {
+  const bool copied = file.fate == ListedFile::Fate::placed || file.fate == ListedFile::Fate::placedNumbered;
+  if (file.fate == ListedFile::Fate::inPlace) {
+    report.kept.push_back({report.sourceFolder + file.relative, JobReport::KeptBecause::ownTarget, 0});
+  }
+  if (copied) notePlaced(*file.flight);
+  const std::size_t before = batchCount;
+  auto grouped = groups.find(TargetRule::foldedHash(file.flight->target));
+  if (grouped == groups.end()) {
+    if (!copied) return false;
     Unit unit;
-    unit.files.push_back(std::move(file));
+    unit.files.push_back(pendingOf(file));
     add(std::move(unit));
-    return;
+  } else {
+    Group& group = grouped->second;
+    if (copied) {
+      group.members.push_back(pendingOf(file));
+    } else if (file.fate != ListedFile::Fate::inPlace) {
+      group.allCopied = false;
+    }
+    if (--group.remaining == 0) completeGroup(grouped->first, group);
   }
-  Group& group = groups[grouped->second];
-  group.members.push_back(std::move(file));
-  if (--group.remaining == 0) completeGroup(grouped->second, group);
-}
-
-void SourceDeletions::notCopied(std::size_t index) { countDone(index, false); }
-
-void SourceDeletions::inPlace(std::size_t index) { countDone(index, true); }
-
-void SourceDeletions::countDone(std::size_t index, bool copied) {
-  auto grouped = groupOf.find(index);
-  if (grouped == groupOf.end()) return;
-  Group& group = groups[grouped->second];
-  if (!copied) group.allCopied = false;
-  if (--group.remaining == 0) completeGroup(grouped->second, group);
+  return batchCount > before &&
+         (batchCount >= batchFiles || batchSize >= batchBytes || GetTickCount() - batchStart >= batchMilliseconds);
 }
 
 // The first member holds the plain name, so it goes last, and only if every
 // other member went: while any of them stays, so does it.
-void SourceDeletions::completeGroup(std::size_t key, Group& group) {
+void SourceDeletions::completeGroup(std::uint64_t key, Group& group) {
   if (group.allCopied) {
     Unit unit;
     unit.files = std::move(group.members);
@@ -115,83 +113,106 @@ void SourceDeletions::completeGroup(std::size_t key, Group& group) {
     unit.chained = true;
     add(std::move(unit));
   } else {
-    for (const Copied& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+    for (const ListedFile& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
   }
   groups.erase(key);
 }
 
 void SourceDeletions::add(Unit unit) {
-  for (const Copied& file : unit.files) {
+  for (const ListedFile& file : unit.files) {
     ++batchCount;
-    batchSize += file.size;
+    batchSize += file.flight->size;
   }
   batch.push_back(std::move(unit));
-  if (batchCount >= batchFiles || batchSize >= batchBytes || GetTickCount() - batchStart >= batchMilliseconds) {
-    flushBatch(false);
-  }
 }
 
-void SourceDeletions::finish() {
-  flushBatch(true);
-  for (auto& [key, group] : groups) {
-    for (const Copied& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
-  }
-  groups.clear();
-}
-
-// The copies are flushed in slices, each opened before any of it is flushed,
-// so that where one flush of the file system covers them all, the later ones
-// find nothing left to write; the slices keep the open handles few.
-std::vector<SourceDeletions::Flushed> SourceDeletions::flushCopies() const {
-  std::vector<const Copied*> copies;
-  for (const Unit& unit : batch) {
-    for (const Copied& file : unit.files) copies.push_back(&file);
-  }
-  std::vector<Flushed> flushed(copies.size());
-  std::vector<HANDLE> handles;
-  for (std::size_t start = 0; start < copies.size(); start += flushSlice) {
-    const std::size_t end = std::min(copies.size(), start + flushSlice);
-    handles.clear();
-    for (std::size_t i = start; i < end; ++i) handles.push_back(openCopy(*copies[i], flushed[i]));
-    for (std::size_t i = start; i < end; ++i) {
-      HANDLE file = handles[i - start];
-      if (file == INVALID_HANDLE_VALUE) continue;
-      if (FlushFileBuffers(file) == 0) {
-        flushed[i] = Flushed{Flushed::failed, GetLastError()};
-      } else {
-        flushed[i].outcome = stillPlaced(*copies[i]) ? Flushed::durable : Flushed::replaced;
-      }
-      CloseHandle(file);
-    }
-  }
-  return flushed;
-}
-
-void SourceDeletions::flushBatch(bool last) {
-  const bool told = batchCount > 0 && onFlush;
-  if (told) onFlush(true);
-  const std::vector<Flushed> flushed = flushCopies();
-  std::size_t at = 0;
-  for (Unit& unit : batch) deleteUnit(unit, flushed, at);
+void SourceDeletions::flush() {
+  flushCopies();
+  for (const Unit& unit : batch) deleteUnit(unit);
   batch.clear();
   batchCount = 0;
   batchSize = 0;
   batchStart = GetTickCount();
-  if (told && !last) onFlush(false);
 }
 
-void SourceDeletions::deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at) {
+void SourceDeletions::finish() {
+  flush();
+  for (auto& [key, group] : groups) {
+    for (const ListedFile& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+  }
+  groups.clear();
+}
+
+// The handle, when the name still reaches the copy as it was placed; else
+// what the flush made of it is said in the flight.
+HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
+  if (!copy.placedKnown) {
+    copy.flushed = ListedFile::Flushed::replaced;
+    return INVALID_HANDLE_VALUE;
+  }
+  HANDLE file = openForFlush(copy.placedAs);
+  if (file == INVALID_HANDLE_VALUE) {
+    const DWORD error = GetLastError();
+    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    copy.flushed = gone ? ListedFile::Flushed::replaced : ListedFile::Flushed::failed;
+    copy.flushError = gone ? 0 : error;
+    return INVALID_HANDLE_VALUE;
+  }
+  if (!reachesPlaced(file, copy)) {
+    CloseHandle(file);
+    copy.flushed = ListedFile::Flushed::replaced;
+    return INVALID_HANDLE_VALUE;
+  }
+  return file;
+}
+
+// Each copy's flush makes that file's data durable, and each source waits
+// for its own copy's. The copies are taken in slices: a slice is opened, each
+// open checked against the copy as placed, and then its flushes run back to
+// back, so that the storage can take their writes together; the slices keep
+// the open handles few.
+void SourceDeletions::flushCopies() {
+  std::vector<std::pair<ListedFile::Flight*, HANDLE>> opened;
+  std::size_t sliced = 0;
+  for (Unit& unit : batch) {
+    for (ListedFile& file : unit.files) {
+      HANDLE handle = openCopy(*file.flight);
+      if (handle != INVALID_HANDLE_VALUE) opened.emplace_back(file.flight.get(), handle);
+      if (++sliced < flushSlice) continue;
+      flushOpened(opened);
+      sliced = 0;
+    }
+  }
+  flushOpened(opened);
+}
+
+void SourceDeletions::flushOpened(std::vector<std::pair<ListedFile::Flight*, HANDLE>>& opened) {
+  for (auto& [copy, handle] : opened) {
+    if (FlushFileBuffers(handle) == 0) {
+      copy->flushed = ListedFile::Flushed::failed;
+      copy->flushError = GetLastError();
+    } else {
+      copy->flushed = stillPlaced(*copy) ? ListedFile::Flushed::durable : ListedFile::Flushed::replaced;
+    }
+    CloseHandle(handle);
+  }
+  opened.clear();
+}
+
+// Which of a unit's sources go, from what the flush made of their copies.
+void SourceDeletions::deleteUnit(const Unit& unit) {
   bool allWent = true;
-  for (std::size_t i = 0; i < unit.files.size(); ++i, ++at) {
-    const Copied& file = unit.files[i];
-    if (flushed[at].outcome != Flushed::durable) {
+  for (std::size_t i = 0; i < unit.files.size(); ++i) {
+    const ListedFile& file = unit.files[i];
+    const ListedFile::Flight& copy = *file.flight;
+    if (copy.flushed != ListedFile::Flushed::durable) {
       allWent = false;
-      if (flushed[at].outcome == Flushed::replaced) {
+      if (copy.flushed == ListedFile::Flushed::replaced) {
         // A source saved while it was copied leaves a copy with another time, which looks replaced too.
         keep(file, isUnchanged(file) ? JobReport::KeptBecause::copyReplaced : JobReport::KeptBecause::changedDuringJob,
              0);
       } else {
-        keep(file, JobReport::KeptBecause::copyNotFlushed, flushed[at].error);
+        keep(file, JobReport::KeptBecause::copyNotFlushed, copy.flushError);
       }
       continue;
     }
@@ -206,17 +227,18 @@ void SourceDeletions::deleteUnit(Unit& unit, const std::vector<Flushed>& flushed
 
 // The deletion goes through one handle, checked against the stamp taken
 // before the copy: the source must still be the file whose bytes were copied.
-bool SourceDeletions::isUnchanged(const Copied& file) {
+bool SourceDeletions::isUnchanged(const ListedFile& file) {
   FileStamp now;
-  return file.stamped && readFileStamp(file.source, now) && now.unchangedSince(file.before);
+  return file.flight->stamped && readFileStamp(file.relative, now) && now.unchangedSince(file.flight->before);
 }
 
-bool SourceDeletions::deleteSource(const Copied& file) {
+bool SourceDeletions::deleteSource(const ListedFile& file) {
   DWORD error = 0;
   // Every source is relative to the current directory, the source folder,
   // whose final name is read once a job.
   if (startFolder.empty() && !finalFolderPath(".", startFolder)) startFolder.clear();
-  switch (file.stamped ? deleteIfUnchanged(file.source, file.before, error, startFolder) : CheckedDelete::changed) {
+  const ListedFile::Flight& copy = *file.flight;
+  switch (copy.stamped ? deleteIfUnchanged(file.relative, copy.before, error, startFolder) : CheckedDelete::changed) {
     case CheckedDelete::deleted:
       ++report.deleted;
       return true;
@@ -232,6 +254,7 @@ bool SourceDeletions::deleteSource(const Copied& file) {
   return false;
 }
 
-void SourceDeletions::keep(const Copied& file, JobReport::KeptBecause why, DWORD error) {
-  report.kept.push_back({file.shown, why, error});
+// Paths in the report are the source folder as the settings hold it, then the file's path below it.
+void SourceDeletions::keep(const ListedFile& file, JobReport::KeptBecause why, DWORD error) {
+  report.kept.push_back({report.sourceFolder + file.relative, why, error});
 }

@@ -1,12 +1,13 @@
 // The deletions of a move ("Delete source files"), held back until deleting
 // can lose nothing:
 //
-// - Durable first. Copies are collected in batches; at the end of a batch
-//   every copy is flushed to stable storage (FlushFileBuffers), and only then
-//   are the batch's sources deleted, in order. One flush covers the many small
-//   copies of a batch where the file system can, so a move costs little more
-//   than a copy, and a power cut can never leave a deleted source whose copy
-//   was still only in memory.
+// - Durable first. A source goes only once its copy is flushed: FlushFileBuffers
+//   returns when that file's data are on stable storage, so a power cut can
+//   never leave a deleted source whose copy was still only in memory. Copies
+//   are collected in batches, the whole batch is flushed, and only then are
+//   its sources deleted, in order. A flush waits for the disk: one after
+//   every copy would hold up every file, while the flushes of a batch come
+//   when much of its copies' data has been written already.
 // - Unchanged. A source is deleted only when it is still the file that was
 //   copied: the same identity, size and time of last write as just before its
 //   copy started. Otherwise another program saved it meanwhile, and it stays.
@@ -23,47 +24,34 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
-#include "app/FileStamp.h"
 #include "app/JobReport.h"
+#include "app/ListedFile.h"
 
 class SourceDeletions {
  public:
-  struct Copied {
-    std::string source;  // relative to the current directory
-    std::string shown;   // as the dialog showed it
-    std::string target;  // where the copy was placed
-    FileStamp before;    // the source just before its copy started
-    bool stamped;
-    ULONGLONG size;
-    FileIdentity placed;  // the copy, as it was placed
-    bool placedKnown;     // false: the name reached another file already then
-  };
-
-  explicit SourceDeletions(JobReport& report);
-
-  // The target name of each of the job's `count` files, by list index,
-  // folded as the file system may fold them; names that occur more than once
-  // form groups.
-  void planGroups(std::size_t count, const std::function<std::string(std::size_t)>& targetKeyOf);
-  // One file of the list is done: its copy is in place, or it failed.
-  void copied(std::size_t index, Copied file);
-  void notCopied(std::size_t index);
-  // The file is its own target, already where the job would put it: there
-  // is nothing to copy and, above all, nothing to delete.
-  void inPlace(std::size_t index);
+  // `sortedTargetKeys` are the keys of every listed file's plain target name
+  // (TargetRule::keyOf), sorted; files whose keys are the same form a group.
+  SourceDeletions(JobReport& report, const std::vector<std::uint64_t>& sortedTargetKeys);
+  // Stamps the file's source, just before its copy starts: a change made
+  // while it is copied then keeps it.
+  static void stampSource(ListedFile& file);
+  // The file is done, as its fate says. A copy's identity is read here, the
+  // moment it is in place, and the file's flight joins the batch. True when
+  // that fills the batch, which is then to be flushed.
+  bool done(ListedFile& file);
+  // Whether the batch holds copies that a flush would make durable.
+  bool holdsCopies() const { return batchCount > 0; }
+  // Flushes the batch's copies and deletes their sources.
+  void flush();
   // Flushes and deletes whatever is pending; files of a group not all of
   // whose members were reached keep their sources.
   void finish();
-
-  // Told as a batch that holds copies starts its flush (true) and, where the
-  // job goes on after it, once its sources are dealt with (false); the flush
-  // of finish is the job's last step and has no end to tell.
-  std::function<void(bool flushing)> onFlush;
 
   // A batch ends at this many files, bytes or milliseconds, whichever first.
   static constexpr std::size_t batchFiles = 4096;
@@ -74,37 +62,30 @@ class SourceDeletions {
 
  private:
   // Deleted in order; when `chained`, the last only if all before it went.
+  // Each file is the listed file's path and fate with the flight it gave up.
   struct Unit {
-    std::vector<Copied> files;
+    std::vector<ListedFile> files;
     bool chained = false;
   };
   struct Group {
     std::size_t remaining = 0;
     bool allCopied = true;
-    std::vector<Copied> members;
+    std::vector<ListedFile> members;
   };
 
-  void completeGroup(std::size_t key, Group& group);
-  void countDone(std::size_t index, bool copied);
+  static void notePlaced(ListedFile::Flight& copy);
+  void completeGroup(std::uint64_t key, Group& group);
   void add(Unit unit);
-  // What the flush made of one copy.
-  struct Flushed {
-    enum { durable, failed, replaced } outcome = failed;
-    DWORD error = 0;
-  };
-  static HANDLE openCopy(const Copied& copy, Flushed& flushed);
-  static bool stillPlaced(const Copied& copy);
-  void flushBatch(bool last);
-  // What became of each copy of the batch, in order.
-  std::vector<Flushed> flushCopies() const;
-  void deleteUnit(Unit& unit, const std::vector<Flushed>& flushed, std::size_t& at);
-  static bool isUnchanged(const Copied& file);
-  bool deleteSource(const Copied& file);
-  void keep(const Copied& file, JobReport::KeptBecause why, DWORD error);
+  static HANDLE openCopy(ListedFile::Flight& copy);
+  void flushCopies();
+  static void flushOpened(std::vector<std::pair<ListedFile::Flight*, HANDLE>>& opened);
+  void deleteUnit(const Unit& unit);
+  static bool isUnchanged(const ListedFile& file);
+  bool deleteSource(const ListedFile& file);
+  void keep(const ListedFile& file, JobReport::KeptBecause why, DWORD error);
 
   JobReport& report;
-  std::unordered_map<std::size_t, std::size_t> groupOf;  // list index -> key
-  std::unordered_map<std::size_t, Group> groups;
+  std::unordered_map<std::uint64_t, Group> groups;
   std::vector<Unit> batch;
   std::size_t batchCount = 0;
   ULONGLONG batchSize = 0;

@@ -4,73 +4,101 @@
 
 #include "platform/win32.h"
 
-void TargetNames::rememberSources(const std::vector<std::string>& names) {
-  sourceNames = &names;
-  sourcesRead = false;
-  sources.clear();
+namespace {
+
+constexpr std::uint64_t fnvStart = 14695981039346656037ULL;
+
+std::uint64_t foldedStep(std::uint64_t hash, char c) {
+  auto ch = static_cast<unsigned char>(c == '/' ? '\\' : c);
+  return (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
 }
 
-void TargetNames::startFromEmptyDestination(const std::string& folder, std::size_t files) {
+}  // namespace
+
+TargetRule::TargetRule(std::string folder, std::string separatorText)
+    : destination(std::move(folder)), separator(std::move(separatorText)) {
+  if (separator.find_first_of("\\/") != std::string::npos) {
+    std::replace(separator.begin(), separator.end(), '/', '\\');
+    folders = true;
+  }
+}
+
+std::string TargetRule::targetOf(const std::string& relative) const {
+  std::string target = destination;
+  target.reserve(destination.size() + relative.size() * 2);
+  for (char c : relative) {
+    if (c == '\\')
+      target += separator;
+    else
+      target += c;
+  }
+  return target;
+}
+
+std::uint64_t TargetRule::keyOf(const std::string& relative) const {
+  std::uint64_t hash = fnvStart;
+  for (char c : destination) hash = foldedStep(hash, c);
+  for (char c : relative) {
+    if (c != '\\') {
+      hash = foldedStep(hash, c);
+      continue;
+    }
+    for (char s : separator) hash = foldedStep(hash, s);
+  }
+  return hash;
+}
+
+std::uint64_t TargetRule::foldedHash(const std::string& name) {
+  std::uint64_t hash = fnvStart;
+  for (char c : name) hash = foldedStep(hash, c);
+  return hash;
+}
+
+void TargetNames::startFromEmptyDestination(std::size_t files) {
   fromEmpty = true;
-  emptyFolder = folder;
   writtenNames.reserve(files);
 }
 
 // A name that cannot be opened holds nothing this job must keep: either
 // nothing is there, or the copy cannot replace it either.
-TargetNames::Occupant TargetNames::occupantOf(const std::string& target) {
+Occupant TargetNames::occupantOf(const std::string& target, const ListedFiles& files) {
   std::uint64_t key = 0;
   if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return Occupant::none;
   FileStamp existing;
   if (!readFileStamp(target, existing)) return Occupant::none;
-  if (!writtenRead) readWrittenIdentities();
-  if (written.count(existing.identity) != 0) return Occupant::ours;
-  if (!sourcesRead) readSourceIdentities();
-  return sources.count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
+  if (writtenIdentities(files).count(existing.identity) != 0) return Occupant::ours;
+  return sourceIdentities(files).count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
 }
 
-bool TargetNames::isSource(const std::string& name) {
+bool TargetNames::isSource(const std::string& name, const ListedFiles& files) {
   FileStamp existing;
-  if (!readFileStamp(name, existing)) return false;
-  if (!sourcesRead) readSourceIdentities();
-  return sources.count(existing.identity) != 0;
+  return readFileStamp(name, existing) && sourceIdentities(files).count(existing.identity) != 0;
 }
 
-bool TargetNames::isPlainTarget(const std::string& name) {
-  if (!plainTargetsMade) {
-    plainTargetsMade = true;
-    const std::size_t count = sourceNames != nullptr && plainTargetOf ? sourceNames->size() : 0;
-    plainTargets.reserve(count);
-    for (std::size_t index = 0; index < count; ++index) plainTargets.push_back(foldedHash(plainTargetOf(index)));
-    std::sort(plainTargets.begin(), plainTargets.end());
+const std::vector<std::uint64_t>& TargetNames::plainTargetKeys(const ListedFiles& files) {
+  if (!plainKeysMade) {
+    plainKeysMade = true;
+    plainKeys.reserve(files.size());
+    for (const ListedFile& file : files) plainKeys.push_back(naming.keyOf(file.relative));
+    std::sort(plainKeys.begin(), plainKeys.end());
   }
-  // Names that only share a hash count too: that skips a free name, never takes a listed one.
-  return std::binary_search(plainTargets.begin(), plainTargets.end(), foldedHash(name));
+  return plainKeys;
 }
 
-// FNV-1a over the whole name, with ASCII letters in one case and either slash as a backslash.
-std::uint64_t TargetNames::foldedHash(const std::string& name) {
-  std::uint64_t hash = 14695981039346656037ULL;
-  for (char c : name) {
-    auto ch = static_cast<unsigned char>(c == '/' ? '\\' : c);
-    hash = (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
-  }
-  return hash;
+// Names that only share a hash count too: that skips a free name, never takes a listed one.
+bool TargetNames::isPlainTarget(const std::string& name, const ListedFiles& files) {
+  const std::vector<std::uint64_t>& keys = plainTargetKeys(files);
+  return std::binary_search(keys.begin(), keys.end(), TargetRule::foldedHash(name));
 }
 
-void TargetNames::nameTargetsBy(std::function<std::string(std::size_t)> plainTarget) {
-  plainTargetOf = std::move(plainTarget);
-}
-
-void TargetNames::remember(std::size_t index, const std::string& target, bool plain) {
+void TargetNames::remember(const ListedFile& file) {
+  const std::string& target = file.flight->placedAs;
   std::uint64_t key = 0;
   if (fromEmpty && (!keyOf(target, key) || !writtenNames.insert(key))) fromEmpty = false;
   if (writtenRead) {
     insertIdentity(target);
-  } else if (plain && plainTargetOf) {
-    writtenPlain.push_back(static_cast<std::uint32_t>(index));
-  } else {
-    writtenOther.push_back(target);
+  } else if (file.fate != ListedFile::Fate::placed) {
+    writtenNumbered.push_back(target);
   }
 }
 
@@ -79,44 +107,49 @@ void TargetNames::insertIdentity(const std::string& target) {
   if (readFileStamp(target, stamp)) written.insert(stamp.identity);
 }
 
-void TargetNames::readWrittenIdentities() {
+// A file placed under its plain name is known by its fate; its name is made
+// again by the rule.
+const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::writtenIdentities(const ListedFiles& files) {
+  if (writtenRead) return written;
   writtenRead = true;
-  for (std::uint32_t index : writtenPlain) insertIdentity(plainTargetOf(index));
-  for (const std::string& target : writtenOther) insertIdentity(target);
-  writtenPlain = std::vector<std::uint32_t>();
-  writtenOther = std::vector<std::string>();
-}
-
-void TargetNames::readSourceIdentities() {
-  sourcesRead = true;
-  if (sourceNames == nullptr) return;
-  for (const std::string& name : *sourceNames) {
-    FileStamp stamp;
-    if (readFileStamp(name, stamp)) sources.insert(stamp.identity);
+  for (const ListedFile& file : files) {
+    if (file.fate == ListedFile::Fate::placed) insertIdentity(naming.targetOf(file.relative));
   }
+  for (const std::string& target : writtenNumbered) insertIdentity(target);
+  writtenNumbered = std::vector<std::string>();
+  return written;
 }
 
-// FNV-1a over the name below the folder, with ASCII letters in one case
-// and either slash as a backslash.
+const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::sourceIdentities(const ListedFiles& files) {
+  if (sourcesRead) return sources;
+  sourcesRead = true;
+  for (const ListedFile& file : files) {
+    FileStamp stamp;
+    if (readFileStamp(file.relative, stamp)) sources.insert(stamp.identity);
+  }
+  return sources;
+}
+
+// The folded hash of the name below the folder.
 bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
-  if (target.size() <= emptyFolder.size() || target.compare(0, emptyFolder.size(), emptyFolder) != 0) return false;
-  std::uint64_t hash = 14695981039346656037ULL;
+  const std::string& folder = naming.folder();
+  if (target.size() <= folder.size() || target.compare(0, folder.size(), folder) != 0) return false;
+  std::uint64_t hash = fnvStart;
   const std::size_t end = target.size();
-  std::size_t partStart = emptyFolder.size();
+  std::size_t partStart = folder.size();
   for (std::size_t i = partStart; i <= end; ++i) {
-    auto ch = static_cast<unsigned char>(i < end ? target[i] : '\\');
-    if (ch == '/') ch = '\\';
-    if (ch == '\\') {
+    char ch = i < end ? target[i] : '\\';
+    if (ch == '/' || ch == '\\') {
       const std::size_t length = i - partStart;
       if (length == 0) return false;
       const char last = target[i - 1];
       if (last == '.' || last == ' ') return false;  // also "." and ".."
       partStart = i + 1;
       if (i == end) break;
-    } else if (ch >= 0x80 || ch == '~' || ch == ':') {
+    } else if (static_cast<unsigned char>(ch) >= 0x80 || ch == '~' || ch == ':') {
       return false;
     }
-    hash = (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
+    hash = foldedStep(hash, ch);
   }
   key = hash | 1;  // never the free slot's 0
   return true;

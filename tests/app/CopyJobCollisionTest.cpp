@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <system_error>
@@ -172,6 +173,17 @@ TEST_F(CopyJobCollisionTest, NamesDifferingInCaseCompareAsTheFileSystemDoes) {
 // case, a ".." spelling asked or written, a name beyond ASCII. A file that
 // another program put there meanwhile is not the job's, and is overwritten
 // like any file from before the job.
+// A file the job copied under `name`, not its plain target name.
+ListedFile copiedTo(const std::string& name) {
+  ListedFile file("elsewhere.txt");
+  file.fate = ListedFile::Fate::placedNumbered;
+  file.flight = std::make_unique<ListedFile::Flight>();
+  file.flight->placedAs = name;
+  return file;
+}
+
+const ListedFiles noSources;
+
 TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatReachesIt) {
   struct Row {
     const char* what;
@@ -193,21 +205,21 @@ TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatRea
     TempTree tree;
     tree.makeFolder("out/sub");
     const std::string out = tree.path("out") + "\\";
-    TargetNames targets;
-    targets.startFromEmptyDestination(out, 4);
+    TargetNames targets{TargetRule(out, ".")};
+    targets.startFromEmptyDestination(4);
     tree.writeFile(std::string("out/") + row.file, "copy");
-    if (row.written != nullptr) targets.remember(0, out + row.written, false);
-    EXPECT_EQ(targets.isTaken(out + row.asked), row.taken);
+    if (row.written != nullptr) targets.remember(copiedTo(out + row.written));
+    EXPECT_EQ(targets.isTaken(out + row.asked, noSources), row.taken);
   }
 
   TempTree tree;
   tree.writeFile("out/case", "copy");
   const bool foldsCase = GetFileAttributesA(tree.path("out\\CASE").c_str()) != INVALID_FILE_ATTRIBUTES;
   const std::string out = tree.path("out") + "\\";
-  TargetNames targets;
-  targets.startFromEmptyDestination(out, 4);
-  targets.remember(0, out + "case", false);
-  EXPECT_EQ(targets.isTaken(out + "CASE"), foldsCase);
+  TargetNames targets{TargetRule(out, ".")};
+  targets.startFromEmptyDestination(4);
+  targets.remember(copiedTo(out + "case"));
+  EXPECT_EQ(targets.isTaken(out + "CASE", noSources), foldsCase);
 }
 
 struct NumberedCase {

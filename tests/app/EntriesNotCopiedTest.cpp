@@ -18,6 +18,7 @@
 #include "app/JobSummary.h"
 #include "app/NotCopiedReason.h"
 #include "tests/app/CopyJobFixture.h"
+#include "tests/app/ListedPaths.h"
 #include "tests/support/PosixOnly.h"
 
 namespace {
@@ -84,10 +85,10 @@ TEST(EntriesNotCopiedLister, AreLeftOutUnderAnyMask) {
   std::vector<std::string> leftOut = lister.leftOut;
   std::sort(leftOut.begin(), leftOut.end());
 #ifdef _WIN32
-  EXPECT_EQ(lister.files, (Names{root + "a.txt"}));
+  EXPECT_EQ(pathsOf(lister.files), (Names{root + "a.txt"}));
   EXPECT_EQ(leftOut, (Names{root + "c*.txt", root + "q?\\"}));
 #else
-  EXPECT_EQ(lister.files, (Names{root + "a.txt", root + "c*.txt", root + "q?\\b.txt"}));
+  EXPECT_EQ(pathsOf(lister.files), (Names{root + "a.txt", root + "c*.txt", root + "q?\\b.txt"}));
   EXPECT_EQ(leftOut, Names{});
 #endif
 }
@@ -99,7 +100,7 @@ TEST_F(EntriesNotCopiedTest, WhatIsNoFileIsListedApartAndNeverCopied) {
   if (!PosixOnly::makeFifo(tree.native("src/pipe").string())) GTEST_SKIP() << "no FIFOs here";
   FileLister lister;
   lister.list(tree.path("src") + "\\*", true);
-  EXPECT_EQ(lister.files, (Names{tree.path("src") + "\\a.txt"}));
+  EXPECT_EQ(pathsOf(lister.files), (Names{tree.path("src") + "\\a.txt"}));
   EXPECT_EQ(lister.notFiles, (Names{tree.path("src") + "\\pipe"}));
   lister.list(tree.path("src") + "\\p*", true);
   EXPECT_TRUE(lister.files.empty());

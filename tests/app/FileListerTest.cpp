@@ -7,6 +7,7 @@
 #include <set>
 #include <sstream>
 
+#include "tests/app/ListedPaths.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/FileLink.h"
 #include "tests/support/PosixOnly.h"
@@ -45,9 +46,9 @@ void expectDepthFirstPreorder(const Names& folders) {
 
 void expectFilesGroupedByFolder(const FileLister& lister) {
   std::size_t group = 0;
-  for (const std::string& file : lister.files) {
-    while (group < lister.folders.size() && lister.folders[group] != folderOf(file)) ++group;
-    ASSERT_LT(group, lister.folders.size()) << file << " is out of its folder's place";
+  for (const ListedFile& file : lister.files) {
+    while (group < lister.folders.size() && lister.folders[group] != folderOf(file.relative)) ++group;
+    ASSERT_LT(group, lister.folders.size()) << file.relative << " is out of its folder's place";
   }
 }
 
@@ -71,11 +72,11 @@ TEST_F(FileListerTest, ListsFoldersDepthFirstAndFilesFolderByFolder) {
   EXPECT_EQ(lister.folders.front(), "");
   EXPECT_EQ(asSet(lister.folders), (std::set<std::string>{"", "w\\", "x\\", "x\\y\\", "x\\z\\"}));
   expectDepthFirstPreorder(lister.folders);
-  EXPECT_EQ(asSet(lister.files),
+  EXPECT_EQ(asSet(pathsOf(lister.files)),
             (std::set<std::string>{"a.txt", "b.txt", "w\\f.txt", "x\\c.txt", "x\\y\\d.txt", "x\\z\\e.txt"}));
   expectFilesGroupedByFolder(lister);
   ASSERT_EQ(lister.files.size(), 6u);
-  EXPECT_EQ(lister.fileAt(5), lister.files[5]);
+  EXPECT_EQ(lister.fileAt(5), lister.files[5].relative);
 }
 
 // "*" is listed in one search a folder; it must give exactly the lists that
@@ -92,7 +93,7 @@ TEST_F(FileListerTest, EveryFileMaskGivesTheListsOfTheTwoSteps) {
   EXPECT_TRUE(lister.list("*", true));
 
   EXPECT_EQ(lister.folders, steps.folders);
-  EXPECT_EQ(lister.files, steps.files);
+  EXPECT_EQ(pathsOf(lister.files), pathsOf(steps.files));
   EXPECT_EQ(lister.files.size(), 8u);
 }
 
@@ -117,7 +118,7 @@ TEST_F(FileListerTest, MaskAppliesToFilesOnly) {
 
   EXPECT_EQ(asSet(lister.folders),
             (std::set<std::string>{"", ".hidden\\", "deep\\", "deep\\er\\", "note.txt\\"}));
-  EXPECT_EQ(asSet(lister.files),
+  EXPECT_EQ(asSet(pathsOf(lister.files)),
             (std::set<std::string>{".hidden\\dot.txt", "deep\\er\\hit.txt", "note.txt\\inner.txt"}));
   expectFilesGroupedByFolder(lister);
 }
@@ -129,7 +130,7 @@ TEST_F(FileListerTest, MaskMatchesWithoutRegardToCaseAndKeepsReportedCase) {
   CurrentFolder inside(tree.root());
 
   EXPECT_TRUE(lister.list("*.Txt", true));
-  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"Upper.TXT", "lower.txt"}));
+  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"Upper.TXT", "lower.txt"}));
 }
 
 TEST_F(FileListerTest, PatternWithFolderPartStartsThereAndPrefixesEveryEntry) {
@@ -141,7 +142,7 @@ TEST_F(FileListerTest, PatternWithFolderPartStartsThereAndPrefixesEveryEntry) {
 
   EXPECT_TRUE(lister.list("sub\\*.txt", true));
   EXPECT_EQ(lister.folders, (Names{"sub\\", "sub\\deeper\\"}));
-  EXPECT_EQ(lister.files, (Names{"sub\\a.txt", "sub\\deeper\\c.txt"}));
+  EXPECT_EQ(pathsOf(lister.files), (Names{"sub\\a.txt", "sub\\deeper\\c.txt"}));
 }
 
 TEST_F(FileListerTest, NonRecursiveSearchesOnlyTheFolderPart) {
@@ -152,7 +153,7 @@ TEST_F(FileListerTest, NonRecursiveSearchesOnlyTheFolderPart) {
 
   EXPECT_TRUE(lister.list("sub\\*.txt", false));
   EXPECT_EQ(lister.folders, Names{"sub\\"});
-  EXPECT_EQ(lister.files, Names{"sub\\a.txt"});
+  EXPECT_EQ(pathsOf(lister.files), Names{"sub\\a.txt"});
 
   EXPECT_FALSE(lister.list("sub\\*.none", false));
   EXPECT_EQ(lister.folders, Names{"sub\\"});
@@ -167,7 +168,7 @@ TEST_F(FileListerTest, SecondListReplacesTheFirst) {
   EXPECT_TRUE(lister.list("*.txt", true));
   EXPECT_TRUE(lister.list("two\\*.dat", true));
   EXPECT_EQ(lister.folders, Names{"two\\"});
-  EXPECT_EQ(lister.files, Names{"two\\b.dat"});
+  EXPECT_EQ(pathsOf(lister.files), Names{"two\\b.dat"});
 }
 
 TEST_F(FileListerTest, MissingStartingFolderListsNothing) {
@@ -201,7 +202,7 @@ TEST_F(FileListerTest, UnsearchableFolderIsSkippedAndTheWalkGoesOn) {
     child.list("*", true);
     std::ostringstream out;
     for (const auto& f : child.folders) out << "D " << f << '\n';
-    for (const auto& f : child.files) out << "F " << f << '\n';
+    for (const auto& f : child.files) out << "F " << f.relative << '\n';
     for (const auto& s : child.skipped) out << "S " << s.folder << ' ' << s.error << '\n';
     return out.str();
   });
@@ -232,7 +233,7 @@ TEST_F(FileListerTest, FolderLinksAreNotWalkedAndFileLinksAreFiles) {
   lister.list("*", true);
 
   EXPECT_EQ(lister.folders, (Names{"", "sub\\"}));
-  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"a.txt", "link.txt", "sub\\b.txt"}));
+  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"a.txt", "link.txt", "sub\\b.txt"}));
   EXPECT_TRUE(lister.skipped.empty());
   EXPECT_EQ(asSet(lister.linksNotFollowed), (std::set<std::string>{"up", "sub\\loop"}));
 
@@ -256,7 +257,7 @@ TEST_F(FileListerTest, AFolderLinkMadeOnTheHostIsNotWalked) {
   FileLink::removeTreeFromHost(tree.native(""));
 
   EXPECT_EQ(lister.folders, Names{""});
-  EXPECT_EQ(lister.files, Names{"near.txt"});
+  EXPECT_EQ(pathsOf(lister.files), Names{"near.txt"});
   EXPECT_EQ(lister.linksNotFollowed, Names{"link"});
 }
 
@@ -275,10 +276,10 @@ TEST_F(FileListerTest, AMountRootIsNotWalked) {
     if (!PosixOnly::bindMount(from, onto)) return cannotMount;
     FileLister child;
     child.list("*.txt", true);
-    if (child.files != Names{"near.txt", "plain\\deep.txt"}) return 1;
+    if (pathsOf(child.files) != Names{"near.txt", "plain\\deep.txt"}) return 1;
     if (child.linksNotFollowed != Names{"mounted"}) return 2;
     child.list("*", true);
-    if (child.files != Names{"near.txt", "plain\\deep.txt"}) return 3;
+    if (pathsOf(child.files) != Names{"near.txt", "plain\\deep.txt"}) return 3;
     return child.linksNotFollowed == Names{"mounted"} ? 0 : 4;
   });
   if (code == cannotMount) GTEST_SKIP() << "this system lets the tests mount nothing (no root, no user namespaces)";
@@ -297,9 +298,9 @@ TEST_F(FileListerTest, MasksSelectByTheLongName) {
   CurrentFolder inside(tree.root());
 
   EXPECT_TRUE(lister.list("*.htm", true));
-  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"page.htm", "sub\\old.htm"}));
+  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"page.htm", "sub\\old.htm"}));
   EXPECT_TRUE(lister.list("*.", true));
-  EXPECT_EQ(asSet(lister.files), (std::set<std::string>{"noext"}));
+  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"noext"}));
   EXPECT_TRUE(lister.list("*.*", true));
   EXPECT_EQ(lister.files.size(), 7u);
   // What the platform found for a short name only leaves nothing, and that is no failure.

@@ -1,10 +1,11 @@
-// What SourceDeletions tells the job of its flushes: a batch that fills up
-// mid-job says when its flush starts and ends; the last one, at finish, only
-// that it starts; a flush without copies says nothing.
+// When SourceDeletions wants its batch flushed: a batch that fills up mid-job
+// says so once the file that filled it is done, and its flush deletes its
+// sources; at the end, a batch that holds copies says so, and one without
+// copies does not.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
-#include <vector>
 
 #include "app/SourceDeletions.h"
 #include "tests/support/CurrentFolder.h"
@@ -12,54 +13,61 @@
 
 namespace {
 
-using Told = std::vector<bool>;
-
 class SourceDeletionsFlushTest : public ::testing::Test {
  protected:
   // A source and its placed copy, both real; `size` counts towards the batch.
-  SourceDeletions::Copied copiedFile(const std::string& name, ULONGLONG size) {
+  ListedFile copiedFile(const std::string& name, ULONGLONG size) {
     tree.writeFile("src/" + name, name);
-    tree.writeFile("out/" + name, name);
-    SourceDeletions::Copied file{name, name, tree.path("out/" + name), FileStamp(), false, size, {}, false};
-    file.stamped = readFileStamp(name, file.before);
-    FileStamp placed;
-    file.placedKnown = readFileStamp(file.target, placed);
-    file.placed = placed.identity;
+    tree.makeFolder("out");
+    // A copy keeps its source's time of last write, as the job's copies do.
+    EXPECT_NE(CopyFileA(name.c_str(), tree.path("out/" + name).c_str(), FALSE), 0);
+    ListedFile file(name);
+    file.fate = ListedFile::Fate::placed;
+    file.flight = std::make_unique<ListedFile::Flight>();
+    file.flight->target = tree.path("out/" + name);
+    file.flight->placedAs = file.flight->target;
+    SourceDeletions::stampSource(file);
+    file.flight->size = size;
     return file;
   }
 
   TempTree tree;
   JobReport report;
-  SourceDeletions deletions{report};
-  Told told;
+  SourceDeletions deletions{report, {}};
 };
 
 TEST_F(SourceDeletionsFlushTest, AFullBatchFlushesMidJobAndTheRestAtTheEnd) {
   tree.makeFolder("src");
   CurrentFolder inside(tree.path("src"));
-  deletions.onFlush = [this](bool flushing) { told.push_back(flushing); };
 
-  deletions.copied(0, copiedFile("a.txt", 1));
-  EXPECT_EQ(told, Told{});
+  ListedFile a = copiedFile("a.txt", 1);
+  EXPECT_FALSE(deletions.done(a));
   // Its size fills the batch.
-  deletions.copied(1, copiedFile("b.txt", SourceDeletions::batchBytes));
-  EXPECT_EQ(told, (Told{true, false}));
+  ListedFile b = copiedFile("b.txt", SourceDeletions::batchBytes);
+  EXPECT_TRUE(deletions.done(b));
+  EXPECT_EQ(report.deleted, 0u);
+  deletions.flush();
   EXPECT_EQ(report.deleted, 2u);
+  EXPECT_FALSE(deletions.holdsCopies());
 
-  deletions.copied(2, copiedFile("c.txt", 1));
+  ListedFile c = copiedFile("c.txt", 1);
+  EXPECT_FALSE(deletions.done(c));
+  EXPECT_TRUE(deletions.holdsCopies());
   deletions.finish();
-  EXPECT_EQ(told, (Told{true, false, true}));
   EXPECT_EQ(report.deleted, 3u);
   EXPECT_FALSE(tree.exists("src/c.txt"));
+  EXPECT_EQ(report.kept.size(), 0u);
 }
 
 TEST_F(SourceDeletionsFlushTest, NothingCopiedTellsNothing) {
-  deletions.onFlush = [this](bool flushing) { told.push_back(flushing); };
+  ListedFile failed("a.txt");
+  failed.fate = ListedFile::Fate::notCopied;
+  failed.flight = std::make_unique<ListedFile::Flight>();
 
-  deletions.notCopied(0);
+  EXPECT_FALSE(deletions.done(failed));
+  EXPECT_FALSE(deletions.holdsCopies());
   deletions.finish();
-
-  EXPECT_EQ(told, Told{});
+  EXPECT_EQ(report.deleted, 0u);
 }
 
 }  // namespace
