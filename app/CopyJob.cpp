@@ -68,7 +68,8 @@ CopyJob::CopyJob(const JobSettings& settings, ProgressDialog& progressDialog)
       destinationPrefix(withBackslash(settings.destination)),
       mask(settings.mask.empty() ? "*" : settings.mask),
       separator(settings.separator),
-      deletions(progressDialog.report) {
+      deletions(progressDialog.report),
+      temporaries(destinationPrefix) {
   if (separator.find_first_of("\\/") != std::string::npos) {
     separator = replaceAll(separator, "/", "\\");
     createSubfolders = true;
@@ -107,6 +108,7 @@ void CopyJob::run() {
     // The bar stands at the file's zero-based index afterwards, whether the copy succeeded or not.
     setPosition(controls, index);
   }
+  temporaries.close();
   deletions.finish();
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
@@ -240,7 +242,7 @@ bool CopyJob::write(Controls& controls, Planned& file) {
 // before it could be written over.
 bool CopyJob::copyTo(Controls& controls, Planned& file) {
   FileProgress progress([&controls](const char* status) { controls.status.setText(status); });
-  PlacedCopy copy(deleteSources, progress.routine());
+  PlacedCopy copy(deleteSources, progress.routine(), &temporaries);
   if (!copy.fill(lister.files[file.index], file.candidate)) return false;
   if (file.occupant != TargetNames::Occupant::ours) {
     const bool replace = file.occupant == TargetNames::Occupant::foreign;

@@ -84,4 +84,5 @@ class CopyJob {
   SourceDeletions deletions;
   // Target folders made and cleared of earlier jobs' temporaries.
   std::unordered_set<std::string> preparedFolders;
+  PlacedCopy::Temporaries temporaries;
 };
