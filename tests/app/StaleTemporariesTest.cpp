@@ -176,9 +176,7 @@ TEST_F(StaleTemporariesTest, AKilledJobsFolderGoesWithItsTemporariesWhenNothingE
 // folder of its temporaries comes with the first copy that needs it, holds
 // no more than the copy in hand, and goes at the end.
 TEST_F(StaleTemporariesTest, TheJobsFolderComesWithItsFirstCopyAndGoesAtTheEnd) {
-  tree.writeFile("src/a.txt", "a");
-  tree.writeFile("src/b.txt", "b");
-  tree.writeFile("src/c.txt", "c");
+  for (const std::string name : {"a", "b", "c"}) tree.writeFile("src/" + name + ".txt", name);
   tree.makeFolder("out");
   settle(tree.path("out"), ".", "*", true);
   std::vector<Names> seen;  // the destination at each file's caption
