@@ -57,7 +57,8 @@ CopyJob::CopyJob(JobSettings jobSettings, ProgressDialog& progressDialog)
       settings(std::move(jobSettings)),
       sourcePrefix(withBackslash(settings.source)),
       mask(settings.mask.empty() ? "*" : settings.mask),
-      targets(TargetRule(withBackslash(settings.destination), settings.separator)) {}
+      targets(TargetRule(withBackslash(settings.destination), settings.separator)),
+      temporaries(targets.rule().folder()) {}
 
 // 1. List everything first, so that files this job writes are never copied again.
 // 2. Set up the display and create the destination, even for no files or a
@@ -101,6 +102,7 @@ void CopyJob::run() {
     // The bar stands at the file's zero-based index afterwards, whether the copy succeeded or not.
     setPosition(controls, index);
   }
+  temporaries.close();
   if (deletions) {
     if (deletions->holdsCopies()) controls.status.setText("Writing to disk:");
     deletions->finish();
@@ -212,7 +214,7 @@ CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attemp
     return Placing::placed;
   }
   if (!attempt) {
-    attempt.emplace(settings.deleteSources, showStatus);
+    attempt.emplace(settings.deleteSources, showStatus, temporaries);
     if (!attempt->copy.fill(file.relative, flight.placedAs)) return tryAgain(file, attempt, showStatus);
   }
   PlacedCopy& copy = attempt->copy;

@@ -43,8 +43,8 @@ class CopyJob {
   };
   // One try at a file's copy: its bytes, and how far they are on the status line.
   struct Attempt {
-    Attempt(bool writeThrough, const std::function<void(const char*)>& showStatus)
-        : progress(showStatus), copy(writeThrough, progress.routine()) {}
+    Attempt(bool writeThrough, const std::function<void(const char*)>& showStatus, PlacedCopy::Temporaries& temporaries)
+        : progress(showStatus), copy(writeThrough, progress.routine(), &temporaries) {}
     FileProgress progress;
     PlacedCopy copy;
   };
@@ -83,4 +83,5 @@ class CopyJob {
   std::optional<SourceDeletions> deletions;
   // Target folders made and cleared of earlier jobs' temporaries.
   std::unordered_set<std::string> preparedFolders;
+  PlacedCopy::Temporaries temporaries;
 };

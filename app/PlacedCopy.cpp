@@ -20,6 +20,14 @@ std::string temporaryName(const std::string& folder) {
   return folder + name;
 }
 
+// The folder of this process's temporaries in `destination`.
+std::string jobFolderIn(const std::string& destination) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%s%lx%s", temporaryPrefix, static_cast<unsigned long>(GetCurrentProcessId()),
+                temporarySuffix);
+  return destination + name;
+}
+
 bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 // Up to eight lowercase hex digits as %x writes them, no leading zero unless
@@ -36,16 +44,20 @@ bool readHex(const char*& text, DWORD& value) {
   return true;
 }
 
-// The process id in a name of temporaryName, or 0. The platform's mask also
-// matches short names and other cases; only the exact long name counts.
-DWORD processOf(const WIN32_FIND_DATAA& entry) {
-  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+// The process id in a file's name of temporaryName, or in a folder's name of
+// jobFolderIn, or 0. The platform's mask also matches short names and other
+// cases; only the exact long name counts. A link is never a job's folder.
+DWORD processOf(const WIN32_FIND_DATAA& entry, bool folder) {
+  const DWORD attributes = entry.dwFileAttributes;
+  if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) return 0;
+  if (folder && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) return 0;
   const char* name = entry.cFileName;
   if (std::strncmp(name, temporaryPrefix, std::strlen(temporaryPrefix)) != 0) return 0;
   const char* rest = name + std::strlen(temporaryPrefix);
   DWORD id = 0;
   DWORD number = 0;
-  if (!readHex(rest, id) || *rest++ != '-' || !readHex(rest, number) || std::strcmp(rest, temporarySuffix) != 0) {
+  if (!readHex(rest, id) || (!folder && (*rest++ != '-' || !readHex(rest, number))) ||
+      std::strcmp(rest, temporarySuffix) != 0) {
     return 0;
   }
   return id;
@@ -80,6 +92,36 @@ void deleteTemporary(const std::string& name) {
   DeleteFileA(name.c_str());
 }
 
+bool isPlainFolder(const std::string& name) {
+  const DWORD attributes = GetFileAttributesA(name.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
+         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
+}
+
+// Deletes the leftovers of ended processes in `folder`: temporaries, and
+// with `jobFolders` also the temporaries in their jobs' folders, and each
+// such folder that is empty then.
+void removeLeftovers(const std::string& folder, const std::function<bool(const std::string& path)>& isListedSource,
+                     bool jobFolders) {
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const bool isFolder = (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    if (isFolder && !jobFolders) continue;
+    const DWORD id = processOf(entry, isFolder);
+    if (id == 0 || mayStillRun(id)) continue;
+    const std::string path = folder + entry.cFileName;
+    if (!isFolder) {
+      if (!isListedSource(path)) deleteTemporary(path);
+      continue;
+    }
+    removeLeftovers(path + "\\", isListedSource, false);
+    RemoveDirectoryA(path.c_str());
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+}
+
 // The job goes on with every copy; a cancel takes effect between files.
 DWORD CALLBACK toldProgress(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalBytesTransferred, LARGE_INTEGER,
                             LARGE_INTEGER, DWORD, DWORD, HANDLE, HANDLE, LPVOID data) {
@@ -89,6 +131,28 @@ DWORD CALLBACK toldProgress(LARGE_INTEGER totalFileSize, LARGE_INTEGER totalByte
 }
 
 }  // namespace
+
+void PlacedCopy::Temporaries::close() {
+  if (made) RemoveDirectoryA(folder.substr(0, folder.size() - 1).c_str());
+  made = false;
+  folder.clear();
+}
+
+// A folder of this process's that is there already (an earlier job's that
+// could not be emptied, or of an ended process whose id this one has) is
+// used as it is, and left there.
+std::string PlacedCopy::Temporaries::folderFor(const std::string& target) {
+  if (!tried) {
+    tried = true;
+    const std::string name = jobFolderIn(destination);
+    made = CreateDirectoryA(name.c_str(), nullptr) != 0;
+    if (made || (GetLastError() == ERROR_ALREADY_EXISTS && isPlainFolder(name))) folder = name + "\\";
+  }
+  if (folder.empty() || elsewhere.count(folderOf(target)) != 0) return std::string();
+  return folder;
+}
+
+void PlacedCopy::Temporaries::unreachable(const std::string& target) { elsewhere.insert(folderOf(target)); }
 
 PlacedCopy::~PlacedCopy() {
   if (temporary.empty()) return;
@@ -100,8 +164,17 @@ PlacedCopy::~PlacedCopy() {
 bool PlacedCopy::fill(const std::string& from, const std::string& target) {
   source = from;
   if (copyFileIsWhole) return true;
-  const std::string folder = folderOf(target);
-  // A name another process took meanwhile is simply passed over.
+  const std::string folder = job != nullptr ? job->folderFor(target) : std::string();
+  // A job's folder that went meanwhile leaves the copy to its target's folder.
+  apart = !folder.empty();
+  if (apart && fillIn(folder)) return true;
+  if (apart && GetLastError() != ERROR_PATH_NOT_FOUND) return false;
+  apart = false;
+  return fillIn(folderOf(target));
+}
+
+// A name another process took meanwhile is simply passed over.
+bool PlacedCopy::fillIn(const std::string& folder) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string name = temporaryName(folder);
     if (copy(name, true)) {
@@ -123,6 +196,17 @@ bool PlacedCopy::place(const std::string& target, bool replace) {
     SetLastError(ERROR_ACCESS_DENIED);
     return false;
   }
+  if (move(target, replace)) return true;
+  if (!apart || GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
+  // The target's folder is on another volume: later copies into it go beside their targets at once.
+  job->unreachable(target);
+  deleteTemporary(temporary);
+  temporary.clear();
+  apart = false;
+  return fillIn(folderOf(target)) && move(target, replace);
+}
+
+bool PlacedCopy::move(const std::string& target, bool replace) {
   const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
   temporary.clear();
@@ -137,14 +221,5 @@ bool PlacedCopy::copy(const std::string& target, bool failIfExists) const {
 
 void PlacedCopy::removeStale(const std::string& folder,
                              const std::function<bool(const std::string& path)>& isListedSource) {
-  WIN32_FIND_DATAA entry;
-  HANDLE search = FindFirstFileA((folder + temporaryPrefix + "*" + temporarySuffix).c_str(), &entry);
-  if (search == INVALID_HANDLE_VALUE) return;
-  do {
-    const DWORD id = processOf(entry);
-    if (id == 0 || mayStillRun(id)) continue;
-    const std::string path = folder + entry.cFileName;
-    if (!isListedSource(path)) deleteTemporary(path);
-  } while (FindNextFileA(search, &entry) != 0);
-  FindClose(search);
+  removeLeftovers(folder, isListedSource, true);
 }

@@ -1,12 +1,14 @@
-// What the job's way of placing a copy costs against copying straight to
+// What placing a copy through a temporary costs against copying straight to
 // the name: CopyFileA to a temporary name in the target's folder, then
 // MoveFileExA to the final name ("temporary"), against the temporary in a
-// folder of its own beside the target folder, which never holds more than
-// that one name ("apart"), and against one CopyFileA to the final name
-// ("direct"). Under Wine every name that is not there costs a read of its
-// whole folder (the file system is searched without regard to case), so a
+// folder of its own inside the target folder, which never holds more than
+// that one name ("apart"), against one CopyFileA to the final name
+// ("direct"), and against the job's own PlacedCopy, with its folder of
+// temporaries made and removed in the round ("placed": natively a direct
+// copy). Under Wine every name that is not there costs a read of its whole
+// folder (the file system is searched without regard to case), so a
 // temporary among the copies pays twice what a direct copy does, and more
-// with every copy in the folder. The three alternate round by round on the
+// with every copy in the folder. The four alternate round by round on the
 // same files; each round starts from an empty target folder.
 //
 //   copy_then_move FOLDER [files [rounds]]
@@ -20,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "app/PlacedCopy.h"
 #include "bench/SmallFiles.h"
 #include "platform/win32.h"
 
@@ -29,23 +32,39 @@ bool copyThroughTemporary(const std::string& from, const std::string& temporary,
   return CopyFileA(from.c_str(), temporary.c_str(), TRUE) != 0 && MoveFileExA(temporary.c_str(), to.c_str(), 0) != 0;
 }
 
-enum class Way { temporary, apart, direct };
-const char* const wayNames[] = {"temporary", "apart", "direct"};
+bool placeCopy(const std::string& from, const std::string& to, PlacedCopy::Temporaries& temporaries) {
+  PlacedCopy copy(false, {}, &temporaries);
+  return copy.fill(from, to) && copy.place(to, false);
+}
+
+enum class Way { temporary, apart, direct, placed };
+const char* const wayNames[] = {"temporary", "apart", "direct", "placed"};
+constexpr int ways = 4;
 
 // One round into an empty `targets` folder; microseconds a file, or a negative value on a failed call.
-double round(const std::vector<std::string>& sources, const std::string& targets, const std::string& aside, Way way) {
+double round(const std::vector<std::string>& sources, const std::string& targets, Way way) {
   const std::vector<std::string> names = smallFileNames(targets, static_cast<int>(sources.size()));
-  if (CreateDirectoryA(targets.c_str(), nullptr) == 0 || CreateDirectoryA(aside.c_str(), nullptr) == 0) return -1;
+  const std::string aside = targets + "\\~kelvane-bench-aside";
+  if (CreateDirectoryA(targets.c_str(), nullptr) == 0) return -1;
+  if (way == Way::apart && CreateDirectoryA(aside.c_str(), nullptr) == 0) return -1;
   const std::string temporary = (way == Way::apart ? aside : targets) + "\\~kelvane-bench.tmp";
   bool failed = false;
   const auto start = std::chrono::steady_clock::now();
-  for (std::size_t i = 0; i < sources.size() && !failed; ++i) {
-    failed = way == Way::direct ? CopyFileA(sources[i].c_str(), names[i].c_str(), TRUE) == 0
-                                : !copyThroughTemporary(sources[i], temporary, names[i]);
+  {
+    PlacedCopy::Temporaries temporaries(targets + "\\");
+    for (std::size_t i = 0; i < sources.size() && !failed; ++i) {
+      if (way == Way::direct) {
+        failed = CopyFileA(sources[i].c_str(), names[i].c_str(), TRUE) == 0;
+      } else if (way == Way::placed) {
+        failed = !placeCopy(sources[i], names[i], temporaries);
+      } else {
+        failed = !copyThroughTemporary(sources[i], temporary, names[i]);
+      }
+    }
   }
   const auto stop = std::chrono::steady_clock::now();
+  if (way == Way::apart) removeSmallFiles(aside);
   removeSmallFiles(targets);
-  removeSmallFiles(aside);
   if (failed) return -1;
   return std::chrono::duration<double, std::micro>(stop - start).count() / static_cast<double>(sources.size());
 }
@@ -69,7 +88,6 @@ int main(int argc, char** argv) {
   if (files <= 0 || rounds <= 0) return 2;
   const std::string sources = folder + "\\sources";
   const std::string targets = folder + "\\targets";
-  const std::string aside = folder + "\\aside";
   if (CreateDirectoryA(folder.c_str(), nullptr) == 0 || !makeSmallFiles(sources, files, 1024)) {
     std::fprintf(stderr, "copy_then_move: cannot make the files in %s (error %lu)\n", folder.c_str(),
                  static_cast<unsigned long>(GetLastError()));
@@ -78,11 +96,11 @@ int main(int argc, char** argv) {
     return 1;
   }
   const std::vector<std::string> names = smallFileNames(sources, files);
-  std::vector<double> times[3];
+  std::vector<double> times[ways];
   int status = 0;
   for (int r = 0; r < rounds && status == 0; ++r) {
-    for (Way way : {Way::temporary, Way::apart, Way::direct}) {
-      const double time = round(names, targets, aside, way);
+    for (Way way : {Way::temporary, Way::apart, Way::direct, Way::placed}) {
+      const double time = round(names, targets, way);
       if (time < 0) {
         std::fprintf(stderr, "copy_then_move: a copy failed (error %lu)\n", static_cast<unsigned long>(GetLastError()));
         status = 1;
@@ -94,6 +112,6 @@ int main(int argc, char** argv) {
   removeSmallFiles(sources);
   RemoveDirectoryA(folder.c_str());
   if (status != 0) return status;
-  for (int way = 0; way < 3; ++way) print(wayNames[way], times[way], files);
+  for (int way = 0; way < ways; ++way) print(wayNames[way], times[way], files);
   return 0;
 }

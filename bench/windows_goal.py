@@ -90,6 +90,12 @@ def count_files(folder):
     return sum(1 for p in folder.rglob("*") if p.is_file())
 
 
+def not_copies(folder):
+    """What a flat copy leaves in the destination besides its files: a
+    folder of temporaries, say."""
+    return sorted(p.name for p in folder.iterdir() if not p.is_file())
+
+
 def xdo(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=10, check=False)
 
@@ -178,9 +184,12 @@ def main():
                 destination = work / "destination"
                 took = run(destination)
                 copied = count_files(destination)
+                left = not_copies(destination) if name == "kelvane.exe" else []
                 shutil.rmtree(destination)
                 if copied != args.files:
                     raise RuntimeError(f"{name} copied {copied} of {args.files} files")
+                if left:
+                    raise RuntimeError(f"{name} left {', '.join(left)} in the destination")
                 seconds[name].append(took)
                 print(f"  round {r + 1} {name:<12} {took:8.2f} s  {took * 1000 / args.files:7.2f} ms a file",
                       flush=True)

@@ -90,19 +90,22 @@ TEST_F(CopyJobSafetyTest, ASameNameFileThatFailedKeepsTheSourcesOfItsGroup) {
 }
 
 // A temporary of an earlier, killed job (of a process id that names no
-// process) in a folder the job writes into is removed; a user's file that
-// merely looks alike is not.
+// process) in a folder the job writes into is removed, beside the files or
+// in that job's folder, and the folder with it; a user's file that merely
+// looks alike is not.
 TEST_F(CopyJobSafetyTest, TemporariesOfAnEarlierJobAreRemoved) {
   tree.writeFile("src/a.txt", "a");
   tree.writeFile("src/x/b.txt", "b");
   tree.writeFile("out/~kelvane-7ffffff0-0.tmp", "half a copy");
   tree.writeFile("out/x/~kelvane-7ffffff0-3.tmp", "another half");
+  tree.writeFile("out/~kelvane-7ffffff0.tmp/~kelvane-7ffffff0-4.tmp", "a half in its job's folder");
   tree.writeFile("out/~kelvane notes.txt", "mine");
   settle(tree.path("out"), "/", "*", false);
 
   runJob();
 
   EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}, {"x/b.txt", "b"}, {"~kelvane notes.txt", "mine"}}));
+  EXPECT_EQ(tree.listFolder("out"), (std::vector<std::string>{"a.txt", "x", "~kelvane notes.txt"}));
 }
 
 // No temporary is left once the job is done, whether the copies were placed,

@@ -1,18 +1,26 @@
 // What a job removes from a folder before it writes there, and what it never
-// replaces: only the temporaries that ended processes left, never a user's
-// file of a like name, a running job's temporary or one of the job's own
-// sources; and no read-only file, on either build.
+// replaces: only the temporaries that ended processes left, beside the files
+// or in their jobs' folders, never a user's file or folder of a like name, a
+// running job's temporary or one of the job's own sources; and no read-only
+// file, on either build. Where the job's own temporaries go, and when their
+// folder is there.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/JobSummary.h"
 #include "app/NotCopiedReason.h"
 #include "app/PlacedCopy.h"
 #include "tests/app/CopyJobFixture.h"
+#include "tests/support/PosixOnly.h"
+#include "tests/support/Wine.h"
 
 namespace {
 
@@ -27,6 +35,20 @@ std::string temporaryOf(unsigned long process, int number) {
   std::snprintf(name, sizeof name, "~kelvane-%lx-%x.tmp", process, number);
   return name;
 }
+
+std::string jobFolderOf(unsigned long process) {
+  char name[64];
+  std::snprintf(name, sizeof name, "~kelvane-%lx.tmp", process);
+  return name;
+}
+
+// Only the Windows build copies through temporaries: the native copy is
+// whole by itself.
+#ifdef _WIN32
+constexpr bool copiesThroughTemporaries = true;
+#else
+constexpr bool copiesThroughTemporaries = false;
+#endif
 
 struct Entry {
   const char* why;
@@ -52,6 +74,7 @@ std::vector<Entry> entries() {
       {"an upper-case suffix", "~kelvane-7ffffff0-7.TMP", false, false, false, false},
       {"no number", "~kelvane-7ffffff0-.tmp", false, false, false, false},
       {"a number too long", "~kelvane-7ffffff0-100000000.tmp", false, false, false, false},
+      {"a file named like a job's folder", jobFolderOf(endedProcess), false, false, false, false},
   };
 }
 
@@ -89,25 +112,207 @@ TEST_F(StaleTemporariesTest, OnlyLeftoversOfEndedProcessesThatAreNoListedSourceG
   EXPECT_EQ(asked, leftovers);
 }
 
+struct FolderCase {
+  const char* why;
+  std::string folder;  // made in the destination
+  Names inside;        // files made in it
+  Names readOnly;      // those of them made read-only
+  Names listed;        // those of them that the job lists as sources
+  bool leftovers;      // the folder is an ended process's job folder: its temporaries are looked at
+  Names staying;       // what is in it afterwards; the folder goes when nothing is
+};
+
+std::vector<FolderCase> folderCases() {
+  const std::string ended = jobFolderOf(endedProcess);
+  const std::string first = temporaryOf(endedProcess, 1);
+  const std::string second = temporaryOf(endedProcess, 2);
+  const std::string own = temporaryOf(GetCurrentProcessId(), 1);
+  return {
+      {"a killed job's folder", ended, {first, second}, {second}, {}, true, {}},
+      {"a listed source in a killed job's folder", ended, {first, second}, {}, {second}, true, {second}},
+      {"a user's file in a killed job's folder", ended, {first, "notes.txt"}, {}, {}, true, {"notes.txt"}},
+      {"this process's own folder", jobFolderOf(GetCurrentProcessId()), {own}, {}, {}, false, {own}},
+      {"a leading zero", "~kelvane-07ffffff0.tmp", {first}, {}, {}, false, {first}},
+      {"upper-case hex", "~kelvane-7FFFFFF0.tmp", {first}, {}, {}, false, {first}},
+      {"an upper-case suffix", "~kelvane-7ffffff0.TMP", {first}, {}, {}, false, {first}},
+      {"no process id", "~kelvane-notes.tmp", {first}, {}, {}, false, {first}},
+  };
+}
+
+TEST_F(StaleTemporariesTest, AKilledJobsFolderGoesWithItsTemporariesWhenNothingElseIsInIt) {
+  const std::vector<FolderCase> cases = folderCases();
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    const FolderCase& c = cases[i];
+    SCOPED_TRACE(c.why);
+    const std::string destination = "out" + std::to_string(i);
+    const std::string inside = destination + "/" + c.folder;
+    tree.makeFolder(inside);
+    for (const std::string& name : c.inside) tree.writeFile(inside + "/" + name, "left");
+    for (const std::string& name : c.readOnly) tree.setReadOnly(inside + "/" + name, true);
+    const std::string folder = tree.path(destination) + "\\";
+    const std::string inFolder = folder + c.folder + "\\";
+    Names asked;
+
+    PlacedCopy::removeStale(folder, [&](const std::string& path) {
+      asked.push_back(path);
+      return std::any_of(c.listed.begin(), c.listed.end(),
+                         [&](const std::string& name) { return path == inFolder + name; });
+    });
+
+    EXPECT_EQ(tree.exists(inside), !c.staying.empty());
+    if (!c.staying.empty()) {
+      EXPECT_EQ(tree.listFolder(inside), c.staying);
+    }
+    Names temporaries;
+    for (const std::string& name : c.inside) {
+      if (c.leftovers && name.rfind("~kelvane-", 0) == 0) temporaries.push_back(inFolder + name);
+    }
+    std::sort(asked.begin(), asked.end());
+    EXPECT_EQ(asked, temporaries);
+  }
+}
+
+// The job looks at the destination before it makes anything there: the
+// folder of its temporaries comes with the first copy that needs it, holds
+// no more than the copy in hand, and goes at the end.
+TEST_F(StaleTemporariesTest, TheJobsFolderComesWithItsFirstCopyAndGoesAtTheEnd) {
+  for (const std::string name : {"a", "b", "c"}) tree.writeFile("src/" + name + ".txt", name);
+  tree.makeFolder("out");
+  settle(tree.path("out"), ".", "*", true);
+  std::vector<Names> seen;  // the destination at each file's caption
+  dialog.onEvent = [&](RecordingProgressDialog&, const ProgressEvent& event) {
+    if (event.control == 0 && event.message == WM_SETTEXT && event.text.rfind("Kelvane (", 0) == 0) {
+      seen.push_back(tree.listFolder("out"));
+    }
+  };
+
+  runJob();
+
+  const Names apart = copiesThroughTemporaries ? Names{jobFolderOf(GetCurrentProcessId())} : Names{};
+  auto with = [&apart](Names names) {
+    names.insert(names.end(), apart.begin(), apart.end());
+    return names;
+  };
+  EXPECT_EQ(seen, (std::vector<Names>{{}, with({"a.txt"}), with({"a.txt", "b.txt"})}));
+  EXPECT_EQ(tree.listFolder("out"), (Names{"a.txt", "b.txt", "c.txt"}));
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
+  EXPECT_EQ(dialog.report.copied, 3u);
+}
+
+// A folder on another volume than the tree, made for the test and removed
+// with it: natively where one is found, under Wine in shared memory through
+// Z:; none on Windows itself.
+class FolderElsewhere {
+ public:
+  explicit FolderElsewhere(const TempTree& tree) {
+    std::string top = PosixOnly::folderOnAnotherFileSystem(tree.root());
+    if (top.empty() && Wine::isHost() && GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES) {
+      top = "Z:\\dev\\shm";
+    }
+    if (top.empty()) return;
+    const std::string name = tree.native("").filename().string() + "-elsewhere";
+    if (CreateDirectoryA((top + "\\" + name).c_str(), nullptr) == 0) return;
+    where = top + "\\" + name;
+    native = std::filesystem::u8path(top) / name;
+  }
+  ~FolderElsewhere() {
+    std::error_code ignored;
+    if (!where.empty()) std::filesystem::remove_all(native, ignored);
+  }
+  FolderElsewhere(const FolderElsewhere&) = delete;
+  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+
+  bool empty() const { return where.empty(); }
+  std::string path(const std::string& name) const { return where + "\\" + name; }
+  Names names() const {
+    Names found;
+    for (const auto& entry : std::filesystem::directory_iterator(native)) {
+      found.push_back(entry.path().filename().u8string());
+    }
+    std::sort(found.begin(), found.end());
+    return found;
+  }
+  std::string read(const std::string& name) const {
+    std::ifstream in(native / name, std::ios::binary);
+    std::ostringstream contents;
+    contents << in.rdbuf();
+    return contents.str();
+  }
+
+ private:
+  std::string where;  // as Win32 names it
+  std::filesystem::path native;
+};
+
+// A target on another volume than the destination (one mounted in a folder
+// of it) is out of reach of a move from the job's folder: its copy is made
+// once more beside it and placed from there, and later copies into that
+// folder go beside their targets at once.
+TEST_F(StaleTemporariesTest, ATargetOnAnotherVolumeIsCopiedBesideIt) {
+  FolderElsewhere elsewhere(tree);
+  if (elsewhere.empty()) GTEST_SKIP() << "no second volume here";
+  tree.writeFile("src/a.txt", "a");
+  tree.writeFile("src/b.txt", "b");
+  tree.makeFolder("out");
+  const std::string jobFolder = "out/" + jobFolderOf(GetCurrentProcessId());
+  PlacedCopy::Temporaries temporaries(tree.path("out") + "\\");
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/a.txt"), elsewhere.path("a.txt"))) << GetLastError();
+    EXPECT_EQ(tree.exists(jobFolder), copiesThroughTemporaries);
+    if (copiesThroughTemporaries) {
+      EXPECT_EQ(tree.listFolder(jobFolder).size(), 1u);
+    }
+    EXPECT_EQ(elsewhere.names(), Names{});
+    ASSERT_TRUE(copy.place(elsewhere.path("a.txt"), false)) << GetLastError();
+  }
+  EXPECT_EQ(elsewhere.names(), Names{"a.txt"});
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/b.txt"), elsewhere.path("b.txt"))) << GetLastError();
+    const Names beside = elsewhere.names();
+    ASSERT_EQ(beside.size(), copiesThroughTemporaries ? 2u : 1u);
+    if (copiesThroughTemporaries) {
+      EXPECT_EQ(beside[1].rfind(temporaryOf(GetCurrentProcessId(), 0).substr(0, 9), 0), 0u) << beside[1];
+    }
+    ASSERT_TRUE(copy.place(elsewhere.path("b.txt"), false)) << GetLastError();
+  }
+  EXPECT_EQ(elsewhere.names(), (Names{"a.txt", "b.txt"}));
+  EXPECT_EQ(elsewhere.read("a.txt"), "a");
+  EXPECT_EQ(elsewhere.read("b.txt"), "b");
+  if (copiesThroughTemporaries) {
+    EXPECT_EQ(tree.listFolder(jobFolder), Names{});
+  }
+  temporaries.close();
+  EXPECT_EQ(tree.listFolder("out"), Names{});
+}
+
 // The destination inside the source: what looks like a leftover there is a
 // source of the job, and is copied, not removed.
 TEST_F(StaleTemporariesTest, SourcesInsideTheDestinationThatLookLikeLeftoversAreCopied) {
   const std::string first = temporaryOf(endedProcess, 1);
   const std::string second = temporaryOf(endedProcess, 2);
+  const std::string third = jobFolderOf(endedProcess) + "/" + temporaryOf(endedProcess, 3);
   tree.writeFile("src/a.txt", "a");
   tree.writeFile("src/out/" + first, "first");
   tree.writeFile("src/out/" + second, "second");
+  tree.writeFile("src/out/" + third, "third");
   settle(tree.path("src/out"), ".", "*", false);
 
   runJob();
 
+  // The job's own temporaries, made after the listing, are neither copied nor left.
   EXPECT_TRUE(dialog.report.notCopied.empty()) << jobSummary(dialog.report);
-  EXPECT_EQ(dialog.report.copied, 3u);
+  EXPECT_EQ(dialog.report.copied, 4u);
   EXPECT_EQ(filesUnder("src/out"), (Files{{"a.txt", "a"},
                                           {first, "first"},
                                           {second, "second"},
+                                          {third, "third"},
                                           {"out." + first, "first"},
-                                          {"out." + second, "second"}}));
+                                          {"out." + second, "second"},
+                                          {"out." + jobFolderOf(endedProcess) + "." + temporaryOf(endedProcess, 3),
+                                           "third"}}));
+  EXPECT_FALSE(tree.exists("src/out/" + jobFolderOf(GetCurrentProcessId())));
 }
 
 // A read-only file in the destination keeps its bytes; the file is counted

@@ -52,9 +52,10 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.p
 import junit_report
 
 # The job's own temporaries, exactly: the native copy's and the Windows
-# build's, each with the process id and a number in hex. Any other name that
-# only looks like one is a user's file.
-TEMPORARY = re.compile(r"^(\.~copy-[0-9a-f]+-[0-9a-f]+|~kelvane-[0-9a-f]+-[0-9a-f]+\.tmp)$")
+# build's, each with the process id and a number in hex, and the Windows
+# build's folder of them in the destination, with the process id. Any other
+# name that only looks like one is a user's file.
+TEMPORARY = re.compile(r"^(\.~copy-[0-9a-f]+-[0-9a-f]+|~kelvane-[0-9a-f]+(-[0-9a-f]+)?\.tmp)$")
 # No process has this id: natively it is above the kernel's limit, and
 # Windows ids stay far below it.
 NO_PROCESS = 0x7ffffff0
@@ -586,17 +587,23 @@ USERS_LOOK_ALIKES = ("~kelvane-notes.txt", "~kelvane-notes.tmp", ".~copy-1a2b3c"
 def stale_temporaries(top, case):
     """What a killed job may leave where it could not write unnamed: its
     temporaries, of a process that has ended, which the next job into the
-    folder removes, beside files of the user's that only look like them."""
+    folder removes, beside the copies or in the job's folder of them (and the
+    folder with them), beside files of the user's that only look like them."""
     basic_tree(f"{top}/src")
-    stale = [f"dst/~kelvane-{NO_PROCESS:x}-0.tmp", f"dst/~kelvane-{NO_PROCESS:x}-1c.tmp"]
+    stale = [f"dst/~kelvane-{NO_PROCESS:x}-0.tmp", f"dst/~kelvane-{NO_PROCESS:x}-1c.tmp",
+             f"dst/~kelvane-{NO_PROCESS:x}.tmp/~kelvane-{NO_PROCESS:x}-3.tmp"]
     if case.separator == "/":
         stale.append(f"dst/sub/~kelvane-{NO_PROCESS:x}-2.tmp")
     for path in stale:
         write(f"{top}/{path}", b"half a copy")
     for name in USERS_LOOK_ALIKES:
         write(f"{top}/dst/{name}", text(name))
+    # A folder whose name only looks like a job's keeps what is in it.
+    kept = f"dst/~kelvane-0{NO_PROCESS:x}.tmp/~kelvane-{NO_PROCESS:x}-4.tmp"
+    write(f"{top}/{kept}", b"the user's")
     return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
-            {"untouched": [f"dst/{name}" for name in USERS_LOOK_ALIKES], "removed": stale})
+            {"untouched": [f"dst/{name}" for name in USERS_LOOK_ALIKES] + [kept],
+             "removed": stale + [f"dst/~kelvane-{NO_PROCESS:x}.tmp"]})
 
 
 def stale_native_temporary(top, case):
