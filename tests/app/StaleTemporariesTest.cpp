@@ -19,6 +19,7 @@
 #include "app/NotCopiedReason.h"
 #include "app/PlacedCopy.h"
 #include "tests/app/CopyJobFixture.h"
+#include "tests/support/FileElsewhere.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/Wine.h"
 
@@ -199,57 +200,12 @@ TEST_F(StaleTemporariesTest, TheJobsFolderComesWithItsFirstCopyAndGoesAtTheEnd) 
   EXPECT_EQ(dialog.report.copied, 3u);
 }
 
-// A folder on another volume than the tree, made for the test and removed
-// with it: natively where one is found, under Wine in shared memory through
-// Z:; none on Windows itself.
-class FolderElsewhere {
- public:
-  explicit FolderElsewhere(const TempTree& tree) {
-    std::string top = PosixOnly::folderOnAnotherFileSystem(tree.root());
-    if (top.empty() && Wine::isHost() && GetFileAttributesA("Z:\\dev\\shm") != INVALID_FILE_ATTRIBUTES) {
-      top = "Z:\\dev\\shm";
-    }
-    if (top.empty()) return;
-    const std::string name = tree.native("").filename().string() + "-elsewhere";
-    if (CreateDirectoryA((top + "\\" + name).c_str(), nullptr) == 0) return;
-    where = top + "\\" + name;
-    native = std::filesystem::u8path(top) / name;
-  }
-  ~FolderElsewhere() {
-    std::error_code ignored;
-    if (!where.empty()) std::filesystem::remove_all(native, ignored);
-  }
-  FolderElsewhere(const FolderElsewhere&) = delete;
-  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
-
-  bool empty() const { return where.empty(); }
-  std::string path(const std::string& name) const { return where + "\\" + name; }
-  Names names() const {
-    Names found;
-    for (const auto& entry : std::filesystem::directory_iterator(native)) {
-      found.push_back(entry.path().filename().u8string());
-    }
-    std::sort(found.begin(), found.end());
-    return found;
-  }
-  std::string read(const std::string& name) const {
-    std::ifstream in(native / name, std::ios::binary);
-    std::ostringstream contents;
-    contents << in.rdbuf();
-    return contents.str();
-  }
-
- private:
-  std::string where;  // as Win32 names it
-  std::filesystem::path native;
-};
-
 // A target on another volume than the destination (one mounted in a folder
 // of it) is out of reach of a move from the job's folder: its copy is made
 // once more beside it and placed from there, and later copies into that
 // folder go beside their targets at once.
 TEST_F(StaleTemporariesTest, ATargetOnAnotherVolumeIsCopiedBesideIt) {
-  FolderElsewhere elsewhere(tree);
+  FolderElsewhere elsewhere(tree.root(), "elsewhere");
   if (elsewhere.empty()) GTEST_SKIP() << "no second volume here";
   tree.writeFile("src/a.txt", "a");
   tree.writeFile("src/b.txt", "b");

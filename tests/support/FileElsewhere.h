@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 class FileElsewhere {
  public:
@@ -19,4 +20,27 @@ class FileElsewhere {
 
  private:
   std::filesystem::path where;
+};
+
+// A folder on another volume than a test's tree, made for the test and
+// removed with it: natively where one is found, under Wine in shared memory
+// through Z:; none on Windows itself.
+class FolderElsewhere {
+ public:
+  // `tag` makes the name the tree's own; empty() when there is no other volume.
+  FolderElsewhere(const std::string& treeRoot, const std::string& tag);
+  ~FolderElsewhere();
+  FolderElsewhere(const FolderElsewhere&) = delete;
+  FolderElsewhere& operator=(const FolderElsewhere&) = delete;
+
+  bool empty() const { return where.empty(); }
+  // The name's path as Win32 names it.
+  std::string path(const std::string& name) const { return where + "\\" + name; }
+  // The names in the folder, sorted.
+  std::vector<std::string> names() const;
+  std::string read(const std::string& name) const;
+
+ private:
+  std::string where;  // as Win32 names it
+  std::filesystem::path native;
 };

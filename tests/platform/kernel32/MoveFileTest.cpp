@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32.h"
+#include "tests/support/FileElsewhere.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
 #include "tests/support/Wine.h"
@@ -136,20 +137,26 @@ TEST(FileMove, DoesNotReplaceAReadOnlyFile) {
   EXPECT_EQ(tree.listFolder(""), (Names{"a.txt", "ro.txt"}));
 }
 
-// The layer moves within one file system only, MOVEFILE_COPY_ALLOWED or not.
+// A move to another volume without MOVEFILE_COPY_ALLOWED fails with
+// ERROR_NOT_SAME_DEVICE and leaves the file where it was (under Wine: a
+// folder in /dev/shm, reached through Z:). The layer moves within one file
+// system only, so natively MOVEFILE_COPY_ALLOWED fails the same way, where
+// Windows would copy the file and delete its source.
 TEST(FileMove, ToAnotherFileSystemIsNotSameDevice) {
   TempTree tree;
-  const std::string elsewhere = PosixOnly::folderOnAnotherFileSystem(tree.root());
+  FolderElsewhere elsewhere(tree.root(), "moved");
   if (elsewhere.empty()) GTEST_SKIP() << "no second file system here";
   tree.writeFile("a.txt", "a");
-  const std::string target = elsewhere + "/" + tree.native("").filename().string() + "-moved";
-  for (DWORD flags : {static_cast<DWORD>(0), static_cast<DWORD>(MOVEFILE_COPY_ALLOWED)}) {
+  const std::string target = elsewhere.path("a.txt");
+  std::vector<DWORD> refused = {0};
+  if (PosixOnly::available()) refused.push_back(MOVEFILE_COPY_ALLOWED);
+  for (DWORD flags : refused) {
     SetLastError(ERROR_SUCCESS);
     EXPECT_FALSE(MoveFileExA(tree.path("a.txt").c_str(), target.c_str(), flags)) << flags;
     EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NOT_SAME_DEVICE)) << flags;
   }
   EXPECT_EQ(tree.listFolder(""), Names{"a.txt"});
-  EXPECT_EQ(GetFileAttributesA(target.c_str()), INVALID_FILE_ATTRIBUTES);
+  EXPECT_EQ(elsewhere.names(), Names{});
 }
 
 struct RefusalCase {
