@@ -9,16 +9,27 @@
 namespace {
 
 // Opens the copy so that it can be flushed, which needs write access even
-// where the copy carries its source's read-only attribute: that is lifted for
-// the open and put back at once, before the flush makes both durable.
+// where the copy carries its source's read-only attribute: where the open is
+// refused for it, the attribute is lifted for a second open and put back at
+// once, before the flush makes both durable. A copy that can be written costs
+// one open.
+HANDLE openWritable(const std::string& target) {
+  return CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                     OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+}
+
 HANDLE openForFlush(const std::string& target) {
+  HANDLE file = openWritable(target);
+  if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) return file;
   const DWORD attributes = GetFileAttributesA(target.c_str());
-  const bool readOnly = attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  if (readOnly) SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
-  HANDLE file = CreateFileA(target.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                            nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) {
+    SetLastError(ERROR_ACCESS_DENIED);
+    return INVALID_HANDLE_VALUE;
+  }
+  SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  file = openWritable(target);
   const DWORD error = GetLastError();
-  if (readOnly) SetFileAttributesA(target.c_str(), attributes);
+  SetFileAttributesA(target.c_str(), attributes);
   SetLastError(error);
   return file;
 }

@@ -127,6 +127,10 @@ TEST_F(CopyJobTest, DeletesAReadOnlySourceAfterResettingIt) {
 
   EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "kept in the copy"}}));
   EXPECT_FALSE(tree.exists("src/a.txt"));
+  // The attribute lifted where the flush needed write access is back on the copy.
+  const DWORD attributes = GetFileAttributesA(tree.path("out/a.txt").c_str());
+  ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+  EXPECT_NE(attributes & FILE_ATTRIBUTE_READONLY, 0u);
 }
 
 TEST_F(CopyJobTest, DeletesEachCopiedSource) {

@@ -1529,6 +1529,27 @@ def read_only_target_case(runner, scratch, delete):
         remove_tree(top)
 
 
+def read_only_source_move_case(runner, scratch):
+    """A read-only source, moved by a user who may not write it: the flush
+    needs write access to its copy, which carries the attribute too, so it
+    lifts the attribute for its open and puts it back. The copy arrives
+    read-only, and its source goes once the copy is on disk."""
+    top = tempfile.mkdtemp(prefix="readonly-source-", dir=scratch)
+    try:
+        job, before, originals = files_job(top, ("d/a.txt", "b.txt"))
+        os.chmod(f"{top}/src/d/a.txt", 0o444)
+        done, after = run_to_end(runner, job, preexec=as_nobody_on(top))
+        problems = check_invariant(job, before, after, originals)
+        problems += check_complete(job, after, originals)
+        problems += check_box(runner, job, done, after, originals)
+        copy = f"{top}/dst/d.a.txt"
+        if os.path.exists(copy) and stat.S_IMODE(os.stat(copy).st_mode) != 0o444:
+            problems.append(f"the copy of the read-only d/a.txt has mode {stat.S_IMODE(os.stat(copy).st_mode):o}")
+        fail_on(problems, "a read-only source moved by a user who may not write it", done)
+    finally:
+        remove_tree(top)
+
+
 def check_numbers_free(job, after, originals):
     """No copy under a numbered name that is the plain target of another
     listed file: a run again would take that name for its own."""
@@ -1777,6 +1798,13 @@ def group_hands(runner, scratch, report):
     for delete in (False, True):
         report.case(f"a read-only file under a target's name, {'move' if delete else 'copy'}",
                     lambda delete=delete: read_only_target_case(runner, scratch, delete))
+    if runner.wine:
+        report.case("a read-only source moved by a user who may not write it",
+                    lambda: skip("not on Windows: the job runs as root under Wine, whose opens for writing "
+                                 "a read-only file succeed"))
+    else:
+        report.case("a read-only source moved by a user who may not write it",
+                    lambda: read_only_source_move_case(runner, scratch))
     if runner.wine:
         report.case("a move run again after a file could not be read: no numbered copy written over",
                     lambda: skip(f"not on Windows: {UNREADABLE_ON_WINDOWS}"))
