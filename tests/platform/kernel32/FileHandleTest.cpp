@@ -281,3 +281,35 @@ TEST(FileOpen, ReadingAFifoWaitsForItsWriter) {
 }
 
 }  // namespace
+
+// A read-only file does not open for writing (ERROR_ACCESS_DENIED), and does
+// once the attribute is cleared: a move's flush opens read-only copies so.
+// Natively root may write any file, so the file is a user's, made and opened
+// by that user; under Wine the test runs as root, whose open for writing Wine
+// lets through, which the skip below says.
+TEST(FileOpen, AReadOnlyFileOpensForWritingOnceTheAttributeIsCleared) {
+  TempTree tree;
+  tree.makeFolder("out");
+  fs::permissions(tree.native("out"), fs::perms::all);
+  const std::string name = tree.path("out/ro.txt");
+  auto attempt = [&] {
+    HANDLE file = open(name, GENERIC_WRITE | GENERIC_READ, CREATE_NEW);
+    if (file == INVALID_HANDLE_VALUE || !CloseHandle(file)) return 100;
+    if (!SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_READONLY)) return 101;
+    file = open(name, GENERIC_WRITE);
+    const DWORD refused = file == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_SUCCESS;
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!SetFileAttributesA(name.c_str(), FILE_ATTRIBUTE_NORMAL)) return 102;
+    file = open(name, GENERIC_WRITE);
+    if (file == INVALID_HANDLE_VALUE || !CloseHandle(file)) return 103;
+    return static_cast<int>(refused);
+  };
+  const int code = PosixOnly::available() ? PosixOnly::runInChild([&] {
+    return PosixOnly::dropPrivileges() ? attempt() : 200;
+  })
+                                          : attempt();
+  if (Wine::isHost() && code == static_cast<int>(ERROR_SUCCESS)) {
+    GTEST_SKIP() << "Wine 8 run as root opens a read-only file for writing";
+  }
+  EXPECT_EQ(code, static_cast<int>(ERROR_ACCESS_DENIED));
+}
