@@ -76,10 +76,10 @@ Check checkName(HANDLE file, const std::string& source, const std::string& withi
 // itself, which is another file with an index of its own, so what it leads
 // to is stamped by name instead. The name may lead elsewhere a moment later,
 // but only the link goes then, and no file's bytes go with it.
-Check checkStamp(const BY_HANDLE_FILE_INFORMATION& info, const std::string& source, const FileStamp& before) {
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Check::changed;
-  if (fileStampOf(info).unchangedSince(before)) return Check::same;
-  if ((info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return Check::changed;
+Check checkStamp(const FileStamp& now, DWORD attributes, const std::string& source, const FileStamp& before) {
+  if ((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return Check::changed;
+  if (now.unchangedSince(before)) return Check::same;
+  if ((attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0) return Check::changed;
   FileStamp target;
   return readFileStamp(source, target) && target.unchangedSince(before) ? Check::same : Check::changed;
 }
@@ -139,16 +139,17 @@ HANDLE openForDeletion(const std::string& source, CheckedDelete& verdict, DWORD&
 
 CheckedDelete checkAndDelete(HANDLE file, const std::string& source, const FileStamp& before,
                              const std::string& within, DWORD& error) {
-  BY_HANDLE_FILE_INFORMATION info;
-  if (GetFileInformationByHandle(file, &info) == FALSE) {
+  FileStamp now;
+  DWORD attributes = 0;
+  if (!readHandleStamp(file, now, &attributes)) {
     error = GetLastError();
     return CheckedDelete::failed;
   }
-  Check check = checkStamp(info, source, before);
+  Check check = checkStamp(now, attributes, source, before);
   if (check == Check::same) check = checkName(file, source, within, error);
   if (check == Check::changed) return CheckedDelete::changed;
   if (check == Check::failed) return CheckedDelete::failed;
-  return deleteThrough(file, info.dwFileAttributes, error);
+  return deleteThrough(file, attributes, error);
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ struct JobReport {
     sameNameFileStayed,
     // Its copy could not be made durable before the deletion.
     copyNotFlushed,
-    // Its copy was replaced or removed by other hands before it reached the disk.
+    // Its copy was replaced or removed by other hands before its source went.
     copyReplaced,
     // A link that the system shows as the file it points to: deleting it would
     // delete that file (Wine shows POSIX symbolic links so).
@@ -34,6 +34,9 @@ struct JobReport {
     // It already was its own target (the destination is the source folder
     // again): deleting it would lose the file.
     ownTarget,
+    // The job itself ran out of what it needed to check or flush its copy
+    // (open files, memory); error says which.
+    jobResources,
   };
 
   struct Kept {

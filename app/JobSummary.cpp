@@ -27,11 +27,13 @@ std::string reasonFor(const JobReport::Kept& kept) {
     case JobReport::KeptBecause::copyNotFlushed:
       return "its copy could not be written to disk: " + errorText(kept.error);
     case JobReport::KeptBecause::copyReplaced:
-      return "its copy was replaced or removed before it reached the disk";
+      return "its copy was replaced or removed before its source could be deleted";
     case JobReport::KeptBecause::linkToFile:
       return "it is a link, and deleting it would delete the file it points to";
     case JobReport::KeptBecause::ownTarget:
       return "it already is its own target, because the destination is the source folder again";
+    case JobReport::KeptBecause::jobResources:
+      return "the job could not make sure of its copy: " + errorText(kept.error);
   }
   return std::string();
 }
@@ -203,6 +205,8 @@ std::string errorText(DWORD error) {
       return "a folder with that name is in the way in the destination: rename or move it, then run the job again";
     case ERROR_READ_ONLY_TARGET:
       return "a read-only file with that name is in the destination, and it is left as it is";
+    case ERROR_TOO_MANY_OPEN_FILES:
+      return "the job had as many files open as the system allows one program";
     case ERROR_TARGET_NAME_TOO_LONG:
       return "its name in the destination is too long for the file system (at most 255 characters between "
              "separators): a shorter separator, or \"/\" to re-create the folders, makes it shorter";

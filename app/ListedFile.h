@@ -51,10 +51,11 @@ struct ListedFile {
     bool triedAgain = false;  // its copy was tried once more after its folder vanished
     // A move's: the source just before its copy started, and the copy as it was placed.
     bool stamped = false;
-    bool placedKnown = false;  // false: the name reached another file already then
+    bool placedKnown = false;  // false: the name reached another file already then, or could not be looked at
     FileStamp before;
     ULONGLONG size = 0;  // what its copy adds to the batch it is flushed in: the source's, as stamped
-    FileIdentity placed;
+    FileStamp placed;
+    DWORD placedError = 0;  // why the copy could not be looked at once placed; 0 when it could, or was gone
     Flushed flushed = Flushed::pending;
     DWORD flushError = 0;
   };

@@ -17,6 +17,10 @@ std::size_t utf16Units(unsigned char byte) {
 
 }  // namespace
 
+bool isJobResourceError(DWORD error) {
+  return error == ERROR_TOO_MANY_OPEN_FILES || error == ERROR_NOT_ENOUGH_MEMORY || error == ERROR_OUTOFMEMORY;
+}
+
 bool hasOverlongPart(const std::string& path) {
   std::size_t bytes = 0;
   std::size_t units = 0;

@@ -29,6 +29,10 @@ constexpr std::size_t longestEntryName = 255;
 // that names the cause, or `error` itself when none of the above is it.
 DWORD whyNotCopied(const std::string& source, const std::string& target, DWORD error);
 
+// Whether the error is one of the job's own resources running out (open
+// files, memory), which says nothing about the file it came with.
+bool isJobResourceError(DWORD error);
+
 // Whether one part of the path (between "\" or "/") is longer than
 // longestEntryName in UTF-16 units or in bytes.
 bool hasOverlongPart(const std::string& path);

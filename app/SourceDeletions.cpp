@@ -1,6 +1,7 @@
 #include "app/SourceDeletions.h"
 
 #include "app/CheckedDelete.h"
+#include "app/NotCopiedReason.h"
 #include "app/TargetNames.h"
 
 #include <algorithm>
@@ -18,7 +19,9 @@ HANDLE openWritable(const std::string& target) {
                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
 }
 
-HANDLE openForFlush(const std::string& target) {
+// `lifted` says whether the attribute went and came back, which moved the copy's change time.
+HANDLE openForFlush(const std::string& target, bool& lifted) {
+  lifted = false;
   HANDLE file = openWritable(target);
   if (file != INVALID_HANDLE_VALUE || GetLastError() != ERROR_ACCESS_DENIED) return file;
   const DWORD attributes = GetFileAttributesA(target.c_str());
@@ -27,6 +30,7 @@ HANDLE openForFlush(const std::string& target) {
     return INVALID_HANDLE_VALUE;
   }
   SetFileAttributesA(target.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
+  lifted = true;
   file = openWritable(target);
   const DWORD error = GetLastError();
   SetFileAttributesA(target.c_str(), attributes);
@@ -34,17 +38,36 @@ HANDLE openForFlush(const std::string& target) {
   return file;
 }
 
-bool reachesPlaced(HANDLE file, const ListedFile::Flight& copy) {
-  BY_HANDLE_FILE_INFORMATION info;
-  return GetFileInformationByHandle(file, &info) != 0 &&
-         FileIdentity{info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow} == copy.placed;
+// What a look at the copy through a handle found.
+enum class Look { placed, other, failed };
+
+// The handle's file is the copy as placed: the same identity, size and times.
+// Where the flush had to lift the read-only attribute, the change time moved
+// by the job's own hand, and the one read now is the copy's from then on.
+Look looksPlaced(HANDLE file, FileStamp& placed, bool lifted, DWORD& error) {
+  FileStamp now;
+  if (!readHandleStamp(file, now)) {
+    error = GetLastError();
+    return Look::failed;
+  }
+  if (lifted) placed.changed = now.changed;
+  return now.unchangedSince(placed) ? Look::placed : Look::other;
 }
 
-// After the flush, the name must reach the flushed copy still: one put in its
-// place meanwhile may hold other bytes, or none on disk yet.
-bool stillPlaced(const ListedFile::Flight& copy) {
-  FileStamp now;
-  return readFileStamp(copy.placedAs, now) && now.identity == copy.placed;
+// The copy under its name right before its source goes, through a handle
+// that is closed only after the source's deletion: a copy replaced or
+// removed at any time up to the look keeps its source.
+HANDLE openPlaced(ListedFile::Flight& copy, Look& look, DWORD& error) {
+  HANDLE file = openForStamp(copy.placedAs);
+  if (file == INVALID_HANDLE_VALUE) {
+    error = GetLastError();
+    const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
+    look = gone ? Look::other : Look::failed;
+    if (gone) error = 0;
+    return file;
+  }
+  look = looksPlaced(file, copy.placed, false, error);
+  return file;
 }
 
 // The record a pending deletion holds: the file's path and fate, and its flight, which the listed file gives up.
@@ -79,11 +102,14 @@ void SourceDeletions::stampSource(ListedFile& file) {
 // link to the source), was taken by other hands.
 void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
   FileStamp placed;
-  copy.placedKnown = copy.stamped && readFileStamp(copy.placedAs, placed) &&
-                     !(placed.identity == copy.before.identity) && placed.size == copy.before.size &&
-                     placed.lastWrite.dwLowDateTime == copy.before.lastWrite.dwLowDateTime &&
-                     placed.lastWrite.dwHighDateTime == copy.before.lastWrite.dwHighDateTime;
-  copy.placed = placed.identity;
+  const bool read = copy.stamped && readFileStamp(copy.placedAs, placed);
+  if (copy.stamped && !read) {
+    const DWORD error = GetLastError();
+    if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) copy.placedError = error;
+  }
+  copy.placedKnown = read && !(placed.identity == copy.before.identity) && placed.size == copy.before.size &&
+                     placed.sameTimeAs(copy.before);
+  copy.placed = placed;
 }
 
 // A file that is its own target has nothing copied and, above all, nothing to
@@ -158,10 +184,12 @@ void SourceDeletions::finish() {
 // what the flush made of it is said in the flight.
 HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
   if (!copy.placedKnown) {
-    copy.flushed = ListedFile::Flushed::replaced;
+    copy.flushed = copy.placedError != 0 ? ListedFile::Flushed::failed : ListedFile::Flushed::replaced;
+    copy.flushError = copy.placedError;
     return INVALID_HANDLE_VALUE;
   }
-  HANDLE file = openForFlush(copy.placedAs);
+  bool lifted = false;
+  HANDLE file = openForFlush(copy.placedAs, lifted);
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
@@ -169,9 +197,12 @@ HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
     copy.flushError = gone ? 0 : error;
     return INVALID_HANDLE_VALUE;
   }
-  if (!reachesPlaced(file, copy)) {
+  DWORD error = 0;
+  const Look look = looksPlaced(file, copy.placed, lifted, error);
+  if (look != Look::placed) {
     CloseHandle(file);
-    copy.flushed = ListedFile::Flushed::replaced;
+    copy.flushed = look == Look::other ? ListedFile::Flushed::replaced : ListedFile::Flushed::failed;
+    copy.flushError = error;
     return INVALID_HANDLE_VALUE;
   }
   return file;
@@ -181,13 +212,23 @@ HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
 // for its own copy's. The copies are taken in slices: a slice is opened, each
 // open checked against the copy as placed, and then its flushes run back to
 // back, so that the storage can take their writes together; the slices keep
-// the open handles few.
+// the open handles few. A process may open fewer files than a slice holds
+// (natively `ulimit -n`): an open refused for that flushes and closes the
+// slice so far and is tried again, so the flush never holds more than the
+// process may open.
 void SourceDeletions::flushCopies() {
   std::vector<std::pair<ListedFile::Flight*, HANDLE>> opened;
   std::size_t sliced = 0;
   for (Unit& unit : batch) {
     for (ListedFile& file : unit.files) {
       HANDLE handle = openCopy(*file.flight);
+      if (handle == INVALID_HANDLE_VALUE && file.flight->flushError == ERROR_TOO_MANY_OPEN_FILES && !opened.empty()) {
+        flushOpened(opened);
+        sliced = 0;
+        file.flight->flushed = ListedFile::Flushed::pending;
+        file.flight->flushError = 0;
+        handle = openCopy(*file.flight);
+      }
       if (handle != INVALID_HANDLE_VALUE) opened.emplace_back(file.flight.get(), handle);
       if (++sliced < flushSlice) continue;
       flushOpened(opened);
@@ -203,28 +244,23 @@ void SourceDeletions::flushOpened(std::vector<std::pair<ListedFile::Flight*, HAN
       copy->flushed = ListedFile::Flushed::failed;
       copy->flushError = GetLastError();
     } else {
-      copy->flushed = stillPlaced(*copy) ? ListedFile::Flushed::durable : ListedFile::Flushed::replaced;
+      copy->flushed = ListedFile::Flushed::durable;
     }
     CloseHandle(handle);
   }
   opened.clear();
 }
 
-// Which of a unit's sources go, from what the flush made of their copies.
+// Which of a unit's sources go, from what the flush made of their copies and
+// what is under each copy's name right before its own source goes.
 void SourceDeletions::deleteUnit(const Unit& unit) {
   bool allWent = true;
   for (std::size_t i = 0; i < unit.files.size(); ++i) {
     const ListedFile& file = unit.files[i];
-    const ListedFile::Flight& copy = *file.flight;
+    ListedFile::Flight& copy = *file.flight;
     if (copy.flushed != ListedFile::Flushed::durable) {
       allWent = false;
-      if (copy.flushed == ListedFile::Flushed::replaced) {
-        // A source saved while it was copied leaves a copy with another time, which looks replaced too.
-        keep(file, isUnchanged(file) ? JobReport::KeptBecause::copyReplaced : JobReport::KeptBecause::changedDuringJob,
-             0);
-      } else {
-        keep(file, JobReport::KeptBecause::copyNotFlushed, copy.flushError);
-      }
+      keepUnflushed(file, copy.flushed == ListedFile::Flushed::replaced, copy.flushError);
       continue;
     }
     const bool last = i + 1 == unit.files.size();
@@ -232,7 +268,27 @@ void SourceDeletions::deleteUnit(const Unit& unit) {
       keep(file, JobReport::KeptBecause::sameNameFileStayed, 0);
       continue;
     }
-    if (!deleteSource(file)) allWent = false;
+    Look look = Look::failed;
+    DWORD error = 0;
+    HANDLE placed = openPlaced(copy, look, error);
+    if (look != Look::placed) {
+      allWent = false;
+      keepUnflushed(file, look == Look::other, error);
+    } else if (!deleteSource(file)) {
+      allWent = false;
+    }
+    if (placed != INVALID_HANDLE_VALUE) CloseHandle(placed);
+  }
+}
+
+// A copy that is not, or could not be shown to be, the one placed and made durable.
+void SourceDeletions::keepUnflushed(const ListedFile& file, bool replaced, DWORD error) {
+  if (replaced) {
+    // A source saved while it was copied leaves a copy with another time, which looks replaced too.
+    keep(file, isUnchanged(file) ? JobReport::KeptBecause::copyReplaced : JobReport::KeptBecause::changedDuringJob, 0);
+  } else {
+    keep(file, isJobResourceError(error) ? JobReport::KeptBecause::jobResources : JobReport::KeptBecause::copyNotFlushed,
+         error);
   }
 }
 
@@ -254,7 +310,8 @@ bool SourceDeletions::deleteSource(const ListedFile& file) {
       ++report.deleted;
       return true;
     case CheckedDelete::failed:
-      keep(file, JobReport::KeptBecause::deletionFailed, error);
+      keep(file, isJobResourceError(error) ? JobReport::KeptBecause::jobResources : JobReport::KeptBecause::deletionFailed,
+           error);
       return false;
     case CheckedDelete::changed:
       break;

@@ -9,18 +9,20 @@
 //   every copy would hold up every file, while the flushes of a batch come
 //   when much of its copies' data has been written already.
 // - Unchanged. A source is deleted only when it is still the file that was
-//   copied: the same identity, size and time of last write as just before its
-//   copy started. Otherwise another program saved it meanwhile, and it stays.
+//   copied: the same identity, size, time of last write and change time as
+//   just before its copy started. Otherwise another program saved it
+//   meanwhile (even one that set the time of last write back), and it stays.
 // - Same-name files together. Files whose targets share a name (c\y.txt and
 //   c.y.txt flattened with ".") lose their sources only once all of them were
 //   copied, and the first of them last: a job that was killed and is run
 //   again then meets the same clash and numbers the same way, instead of
 //   writing the second file over the first one's only copy.
-// - The copy that was placed. Each copy is known by the identity it had when
-//   it was placed: the flush opens it by name and flushes it only when the
-//   name still reaches that file, and its source goes only when the name
-//   reaches it still after the flush. A copy that another program replaced
-//   or removed meanwhile keeps its source.
+// - The copy that was placed. Each copy is known by the stamp it had when it
+//   was placed (an identity no later file shares, its size and times): the
+//   flush opens it by name and flushes it only when the name still reaches
+//   that file, and right before its own source goes the name is looked at
+//   once more through a handle held across the deletion. A copy that another
+//   program replaced or removed up to that look keeps its source.
 #pragma once
 
 #include <cstddef>
@@ -80,6 +82,7 @@ class SourceDeletions {
   void flushCopies();
   static void flushOpened(std::vector<std::pair<ListedFile::Flight*, HANDLE>>& opened);
   void deleteUnit(const Unit& unit);
+  void keepUnflushed(const ListedFile& file, bool replaced, DWORD error);
   static bool isUnchanged(const ListedFile& file);
   bool deleteSource(const ListedFile& file);
   void keep(const ListedFile& file, JobReport::KeptBecause why, DWORD error);

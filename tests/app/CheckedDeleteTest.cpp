@@ -40,6 +40,7 @@ struct Case {
   CheckedDelete verdict;
   Names left;            // in src afterwards
   const char* contents;  // of src\file.txt, when it is left
+  bool readOnlyFromStart = false;  // read-only already when it was stamped
 };
 
 class CheckedDeleteTest : public ::testing::TestWithParam<Case> {};
@@ -52,6 +53,7 @@ TEST_P(CheckedDeleteTest, DeletesOnlyTheFileThatWasStamped) {
   // A time in whole seconds, which every way of setting one keeps exactly.
   const fs::path file = tree.native("src/file.txt");
   fs::last_write_time(file, std::chrono::floor<std::chrono::seconds>(fs::last_write_time(file)));
+  if (c.readOnlyFromStart) tree.setReadOnly("src/file.txt", true);
   const std::string source = tree.path("src\\file.txt");
   FileStamp before;
   ASSERT_TRUE(readFileStamp(source, before)) << GetLastError();
@@ -77,6 +79,15 @@ void touchLater(const TempTree& tree) {
   fs::last_write_time(file, fs::last_write_time(file) + std::chrono::hours(1));
 }
 
+// The same bytes' count written over it in place, its time of last write put
+// back as it was: only the change time tells.
+void rewriteSameSizeTimeBack(const TempTree& tree) {
+  const fs::path file = tree.native("src/file.txt");
+  const auto time = fs::last_write_time(file);
+  tree.writeFile("src/file.txt", "COPIED BYTES");
+  fs::last_write_time(file, time);
+}
+
 // Another file of the same size and time takes the name: only the identity tells.
 void replaceBySameSizeAndTime(const TempTree& tree) {
   tree.writeFile("src/newcomer.txt", "NEW   bytes!");
@@ -88,6 +99,7 @@ void replaceBySameSizeAndTime(const TempTree& tree) {
   ASSERT_TRUE(readFileStamp(tree.path("src\\file.txt"), old));
   ASSERT_TRUE(readFileStamp(tree.path("src\\newcomer.txt"), replacing));
   replacing.identity = old.identity;
+  replacing.changed = old.changed;
   ASSERT_TRUE(replacing.unchangedSince(old)) << "the newcomer differs in more than its identity";
   fs::rename(newcomer, file);
 }
@@ -107,10 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"unchanged", nothing, CheckedDelete::deleted, Names{"other.txt"}, nullptr},
         Case{"written again, longer", rewriteLonger, CheckedDelete::changed, Names{"file.txt", "other.txt"},
              "copied bytes, and more"},
+        Case{"rewritten, same size, time set back", rewriteSameSizeTimeBack, CheckedDelete::changed,
+             Names{"file.txt", "other.txt"}, "COPIED BYTES"},
         Case{"touched", touchLater, CheckedDelete::changed, Names{"file.txt", "other.txt"}, "copied bytes"},
         Case{"replaced under its name", replaceBySameSizeAndTime, CheckedDelete::changed,
              Names{"file.txt", "other.txt"}, "NEW   bytes!"},
-        Case{"read-only", makeReadOnly, CheckedDelete::deleted, Names{"other.txt"}, nullptr},
+        Case{"read-only", nothing, CheckedDelete::deleted, Names{"other.txt"}, nullptr, true},
+        // Its change time moved, as a rewrite's would: kept, never lost.
+        Case{"made read-only meanwhile", makeReadOnly, CheckedDelete::changed, Names{"file.txt", "other.txt"},
+             "copied bytes"},
         Case{"gone already", remove, CheckedDelete::changed, Names{"other.txt"}, nullptr},
         Case{"a folder now", replaceByFolder, CheckedDelete::changed, Names{"file.txt", "other.txt"}, nullptr}));
 

@@ -1277,10 +1277,18 @@ def replace_same_size_and_time(path):
     os.rename(other, path)
 
 
+def rewrite_same_size_time_back(path):
+    st = os.stat(path)
+    with open(path, "r+b") as f:
+        f.write(b"Z" * st.st_size)
+    os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
 CHANGES = [
     ("grown", grow),
     ("rewritten with the same size, a new last-write time", rewrite_same_size),
     ("replaced by another file of the same size and last-write time", replace_same_size_and_time),
+    ("rewritten with the same size, its last-write time set back", rewrite_same_size_time_back),
 ]
 
 
@@ -1373,8 +1381,31 @@ def group_limits(runner, scratch, report):
         finally:
             remove_tree(top)
 
+    def few_descriptors():
+        top = tempfile.mkdtemp(prefix="nofile-", dir=scratch)
+        try:
+            job, before, originals = files_job(top, [f"d{i % 5}/f{i:03d}.txt" for i in range(200)])
+
+            def limited():
+                resource.setrlimit(resource.RLIMIT_NOFILE, (64, 64))
+            done, after = run_to_end(runner, job, preexec=limited)
+            problems = check_invariant(job, before, after, originals)
+            problems += check_box(runner, job, done, after, originals, complete=False)
+            said = done.stdout + done.stderr
+            for untrue in ("could not be written to disk", "replaced or removed"):
+                if untrue in said:
+                    problems.append(f"the box says {untrue!r} of files the job merely could not open")
+            # Every file is either moved or named with the job's own shortage.
+            moved = [o for o in originals if not at_source(o, after)]
+            if len(moved) < len(originals) and "the job" not in said:
+                problems.append(f"{len(originals) - len(moved)} sources kept, and the box gives no reason of the job's own")
+            fail_on(problems, "a move with 64 file descriptors", done)
+        finally:
+            remove_tree(top)
+
     report.case("file-size limit below one file: that copy fails, the rest goes on", size_limit)
     report.case("a move into a file system that runs full", full_file_system)
+    report.case("a move with 64 file descriptors (ulimit -n 64): no untrue reasons", few_descriptors)
 
 
 # ------------------------------------------------------------- other hands
@@ -1641,7 +1672,17 @@ def remove_copy(path):
     os.unlink(path)
 
 
-COPY_HANDS = [("replaced", replace_copy), ("removed", remove_copy)]
+def remake_copy(path):
+    """A "delete, then create" save of the copy's name: the new file has the
+    copy's size and time of last write, and on ext4 the freed inode number."""
+    st = os.stat(path)
+    os.unlink(path)
+    with open(path, "wb") as f:
+        f.write(b"N" * st.st_size)
+    os.utime(path, ns=(st.st_atime_ns, st.st_mtime_ns))
+
+
+COPY_HANDS = [("replaced", replace_copy), ("removed", remove_copy), ("deleted and made again", remake_copy)]
 
 
 PLACING = "link,linkat,rename,renameat,renameat2"
@@ -1669,6 +1710,15 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
         syncs = r"\b(?:" + SYNCS.replace(",", "|") + r")\("
         if moment == "before":
             seam = ["-P", copy, "-e", f"trace={PLACING}", "-e", f"inject={PLACING}:delay_exit=3000000"]
+        elif moment == "between":
+            # Held while the next source opens: m.txt's copy was placed and
+            # looked at, and no flush has begun.
+            seam = paths_of(top, "y.txt") + ["-P", copy, "-e", f"trace=openat,{PLACING}",
+                                             "-e", "inject=openat:delay_exit=3000000"]
+        elif moment == "deleting":
+            # Held at the end of the first source's deletion: every copy is on disk.
+            seam = paths_of(top, "a.txt") + ["-e", "trace=unlink,unlinkat",
+                                             "-e", "inject=unlink,unlinkat:delay_exit=3000000"]
         elif runner.wine:
             # Under Wine the wineserver places the copies, out of the trace;
             # the job's own process makes only the syncs, after every copy.
@@ -1676,10 +1726,14 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
         else:
             seam = ["-e", f"trace={SYNCS},{PLACING}", "-e", f"inject={SYNCS}:delay_enter=3000000"]
         held = Held(runner, job, scratch, seam)
-        if not runner.wine:
+        if not runner.wine and moment != "deleting":
             held.wait_for(placing(copy), "the placement of m.txt's copy")
         if moment == "after":
             held.wait_for(syncs, "the first sync after it")
+        if moment == "between":
+            held.wait_for(r"\bopenat\(.*" + quoted("y.txt"), "the open of y.txt after it")
+        if moment == "deleting":
+            held.wait_for(r"\bunlink(at)?\(.*" + quoted("a.txt"), "the deletion of a.txt")
         if not os.path.exists(copy):
             held.kill_job()
             raise Failed("the flush began before m.txt's copy was placed")
@@ -1689,7 +1743,7 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
         expect_exit_zero(done)
         after = snapshot(top)
         problems = []
-        if how == "replaced":
+        if how != "removed":
             if after.pop("dst/m.txt", None) != others:
                 problems.append("the other program's file under dst/m.txt was touched")
         m = next(o for o in originals if o.relative == "m.txt")
@@ -1813,9 +1867,11 @@ def group_hands(runner, scratch, report):
                     lambda: numbered_again_unreadable_case(runner, scratch))
     native("a move run again after a kill: no numbered copy written over (strace)",
            lambda: numbered_again_killed_case(runner, scratch))
-    for moment in ("before", "after"):
+    moments = {"before": "before the flush opened it", "between": "after it was placed, before the flush",
+               "after": "after the flush opened it", "deleting": "after the first source's deletion"}
+    for moment in ("before", "between", "after", "deleting"):
         for how, _ in COPY_HANDS:
-            name = f"a copy {how} {moment} the flush opened it: its source is kept (strace)"
+            name = f"a copy {how} {moments[moment]}: its source is kept (strace)"
             body = lambda how=how, moment=moment: copy_gone_before_flush_case(runner, scratch, how, moment)
             # Under Wine the job's own process makes the syncs: those can be held.
             if moment == "after":

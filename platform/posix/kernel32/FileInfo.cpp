@@ -37,8 +37,8 @@ DWORD attributesOf(const struct statx& entry, bool isLink) {
 }
 
 bool statEntry(int folder, const std::string& name, int flags, struct statx& entry) {
-  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_BTIME | STATX_INO |
-                        STATX_NLINK;
+  const unsigned mask = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME | STATX_CTIME | STATX_BTIME |
+                        STATX_INO | STATX_NLINK;
   return statx(folder, name.c_str(), flags, mask, &entry) == 0;
 }
 
@@ -64,10 +64,15 @@ void fillInfo(const struct statx& entry, DWORD attributes, FileInfo& info) {
   info.size = S_ISDIR(entry.stx_mode) ? 0 : entry.stx_size;
   info.lastAccessTime = fileTimeOf(entry.stx_atime);
   info.lastWriteTime = fileTimeOf(entry.stx_mtime);
+  info.changeTime = fileTimeOf(entry.stx_ctime);
   // Not every file system records a birth time; the last write is the closest it knows.
   info.creationTime = (entry.stx_mask & STATX_BTIME) != 0 ? fileTimeOf(entry.stx_btime) : info.lastWriteTime;
   info.volumeSerial = ((entry.stx_dev_major & 0xFFFu) << 20) | (entry.stx_dev_minor & 0xFFFFFu);
   info.fileIndex = entry.stx_ino;
+  if ((entry.stx_mask & STATX_BTIME) != 0 && entry.stx_btime.tv_sec >= 0) {
+    info.birthNanoseconds = static_cast<ULONGLONG>(entry.stx_btime.tv_sec) * 1000000000ULL + entry.stx_btime.tv_nsec;
+  }
+  info.mode = entry.stx_mode;
   info.device = makedev(entry.stx_dev_major, entry.stx_dev_minor);
   info.links = entry.stx_nlink;
 }

@@ -17,10 +17,18 @@ struct FileInfo {
   FILETIME creationTime = {0, 0};
   FILETIME lastAccessTime = {0, 0};
   FILETIME lastWriteTime = {0, 0};
+  // The inode's last change (contents, attributes, links, a rename): what a
+  // rewrite that sets its time of last write back cannot hide.
+  FILETIME changeTime = {0, 0};
   // The device folded into 32 bits as major << 20 | minor, which is how the
   // kernel itself sizes them, so no two devices share a serial.
   DWORD volumeSerial = 0;
   ULONGLONG fileIndex = 0;  // the inode
+  // The birth time in nanoseconds since 1970, where the file system records
+  // one (statx STATX_BTIME); else 0. A file made under a freed inode number
+  // has a later one.
+  ULONGLONG birthNanoseconds = 0;
+  unsigned mode = 0;  // the POSIX type and permissions
   dev_t device = 0;         // the whole device, as stat() gives it
   DWORD links = 0;
   // With FILE_ATTRIBUTE_REPARSE_POINT, what kind: IO_REPARSE_TAG_SYMLINK for

@@ -1,11 +1,83 @@
 // GetFileInformationByHandle(Ex): what FileInfo knows of the open file, with
 // the identity (volume serial, file index) that tells two names of one file
 // apart from two files, and the reparse tag of a link opened as itself.
+//
+// An inode number is free for the next new file the moment its file is gone
+// (ext4 hands it out again at once), so the 128-bit FileIdInfo carries what
+// NTFS's sequence number carries: the inode's generation (FS_IOC_GETVERSION;
+// ext4 and btrfs draw a new one for every inode, tmpfs answers no such
+// ioctl) and its birth time (statx; ext4, tmpfs, btrfs and xfs record it).
+// Either one tells a file made under a reused number from the one before.
+#include <fcntl.h>
+#include <linux/fs.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <mutex>
+#include <string>
+#include <unordered_set>
 
 #include "platform/posix/kernel32/FileInfo.h"
 #include "platform/posix/kernel32/FileObject.h"
 #include "platform/posix/kernel32/PosixError.h"
+
+namespace {
+
+// Devices that answered that they keep no generation: asked once a process.
+std::mutex withoutGenerationLock;
+std::unordered_set<dev_t> withoutGeneration;
+
+bool knownWithoutGeneration(dev_t device) {
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  return withoutGeneration.count(device) != 0;
+}
+
+void noteWithoutGeneration(dev_t device) {
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  withoutGeneration.insert(device);
+}
+
+// The generation, 0 where the file system has none. The ioctl needs a
+// descriptor that reaches the file system's code, which an attribute-only
+// handle (O_PATH) does not: a regular file or a folder is opened again
+// through it for reading, which neither blocks nor touches the file; any
+// other kind (a FIFO, a device) is never opened. A file that cannot be read
+// (another user's) gets 0 under this handle, which makes it look like
+// another file, the safe side for each check that compares identities.
+unsigned generationOf(int fd, const win32posix::FileInfo& info) {
+  if (knownWithoutGeneration(info.device)) return 0;
+  unsigned generation = 0;
+  if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
+  if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) {
+    noteWithoutGeneration(info.device);
+    return 0;
+  }
+  if (errno != EBADF || (!S_ISREG(info.mode) && !S_ISDIR(info.mode))) return 0;
+  const std::string self = "/proc/self/fd/" + std::to_string(fd);
+  const int readable = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (readable < 0) return 0;
+  if (ioctl(readable, FS_IOC_GETVERSION, &generation) != 0) {
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
+    generation = 0;
+  }
+  close(readable);
+  return generation;
+}
+
+LARGE_INTEGER largeOf(const FILETIME& time) {
+  LARGE_INTEGER large;
+  large.QuadPart = static_cast<LONGLONG>((static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime);
+  return large;
+}
+
+void storeLittleEndian(ULONGLONG value, BYTE* bytes) {
+  for (int i = 0; i < 8; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+}  // namespace
 
 using namespace win32posix;
 
@@ -24,16 +96,50 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
   return TRUE;
 }
 
-// Only FileAttributeTagInfo: the one class the layer's callers ask for.
+// FileAttributeTagInfo, FileBasicInfo (times, the change time among them, and
+// attributes) and FileIdInfo: the classes the layer's callers ask for.
 BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
                                          DWORD bufferSize) {
   auto object = KernelObjects::findAs<FileObject>(file);
   if (!object) return fail(ERROR_INVALID_HANDLE);
-  if (infoClass != FileAttributeTagInfo) return fail(ERROR_INVALID_PARAMETER);
-  if (information == nullptr || bufferSize < sizeof(FILE_ATTRIBUTE_TAG_INFO)) return fail(ERROR_BAD_LENGTH);
+  DWORD needed = 0;
+  switch (infoClass) {
+    case FileAttributeTagInfo:
+      needed = sizeof(FILE_ATTRIBUTE_TAG_INFO);
+      break;
+    case FileBasicInfo:
+      needed = sizeof(FILE_BASIC_INFO);
+      break;
+    case FileIdInfo:
+      needed = sizeof(FILE_ID_INFO);
+      break;
+    default:
+      return fail(ERROR_INVALID_PARAMETER);
+  }
+  if (information == nullptr || bufferSize < needed) return fail(ERROR_BAD_LENGTH);
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
   object->noteIdentity(info.device, static_cast<ino_t>(info.fileIndex));
+  if (infoClass == FileBasicInfo) {
+    auto* basic = static_cast<PFILE_BASIC_INFO>(information);
+    basic->CreationTime = largeOf(info.creationTime);
+    basic->LastAccessTime = largeOf(info.lastAccessTime);
+    basic->LastWriteTime = largeOf(info.lastWriteTime);
+    basic->ChangeTime = largeOf(info.changeTime);
+    basic->FileAttributes = info.attributes;
+    return TRUE;
+  }
+  if (infoClass == FileIdInfo) {
+    auto* id = static_cast<PFILE_ID_INFO>(information);
+    id->VolumeSerialNumber = info.volumeSerial;
+    // The low half is the inode, as the 64-bit index has it; the high half
+    // mixes the generation into the birth time, so that either one alone
+    // already tells two files under one number apart.
+    const ULONGLONG generation = generationOf(object->fd, info);
+    storeLittleEndian(info.fileIndex, id->FileId.Identifier);
+    storeLittleEndian(info.birthNanoseconds ^ (generation << 32), id->FileId.Identifier + 8);
+    return TRUE;
+  }
   auto* tag = static_cast<PFILE_ATTRIBUTE_TAG_INFO>(information);
   tag->FileAttributes = info.attributes;
   // A mount root, the other reparse point of this layer, never opens as

@@ -147,7 +147,17 @@ typedef enum _FILE_INFO_BY_HANDLE_CLASS {
   FileBasicInfo = 0,
   FileDispositionInfo = 4,
   FileAttributeTagInfo = 9,
+  FileIdInfo = 18,
 } FILE_INFO_BY_HANDLE_CLASS;
+
+typedef struct _FILE_ID_128 {
+  BYTE Identifier[16];
+} FILE_ID_128, *PFILE_ID_128;
+
+typedef struct _FILE_ID_INFO {
+  ULONGLONG VolumeSerialNumber;
+  FILE_ID_128 FileId;
+} FILE_ID_INFO, *PFILE_ID_INFO;
 
 typedef struct _FILE_BASIC_INFO {
   LARGE_INTEGER CreationTime;
