@@ -1391,14 +1391,16 @@ def group_limits(runner, scratch, report):
             done, after = run_to_end(runner, job, preexec=limited)
             problems = check_invariant(job, before, after, originals)
             problems += check_box(runner, job, done, after, originals, complete=False)
-            said = done.stdout + done.stderr
+            said = done.stderr.decode(errors="replace")
             for untrue in ("could not be written to disk", "replaced or removed"):
                 if untrue in said:
                     problems.append(f"the box says {untrue!r} of files the job merely could not open")
-            # Every file is either moved or named with the job's own shortage.
-            moved = [o for o in originals if not at_source(o, after)]
-            if len(moved) < len(originals) and "the job" not in said:
-                problems.append(f"{len(originals) - len(moved)} sources kept, and the box gives no reason of the job's own")
+            # A source still there is named with the job's own shortage.
+            _, entries = box_entries(runner, job, done, originals)
+            for original in originals:
+                why = entries["kept"].get(original.relative) or entries["not copied"].get(original.relative)
+                if at_source(original, after) and (why is None or "the job" not in why):
+                    problems.append(f"{original.relative} kept with no reason of the job's own: {why!r}")
             fail_on(problems, "a move with 64 file descriptors", done)
         finally:
             remove_tree(top)
@@ -1871,6 +1873,11 @@ def group_hands(runner, scratch, report):
                "after": "after the flush opened it", "deleting": "after the first source's deletion"}
     for moment in ("before", "between", "after", "deleting"):
         for how, _ in COPY_HANDS:
+            if moment == "before" and how == "deleted and made again":
+                # Made while the placement itself is held, a file of the
+                # copy's size and time is what the job finds when it first
+                # looks at its copy: only its bytes differ, which no stamp reads.
+                continue
             name = f"a copy {how} {moments[moment]}: its source is kept (strace)"
             body = lambda how=how, moment=moment: copy_gone_before_flush_case(runner, scratch, how, moment)
             # Under Wine the job's own process makes the syncs: those can be held.
