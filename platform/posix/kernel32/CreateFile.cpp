@@ -156,5 +156,6 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD, LPSECURIT
   access.write = request.write;
   access.writeAttributes = request.write || (desiredAccess & FILE_WRITE_ATTRIBUTES) != 0;
   access.remove = request.remove;
+  access.pathOnly = !request.read && !request.write && !created;
   return KernelObjects::add(std::make_shared<FileObject>(fd, access, std::move(place)));
 }

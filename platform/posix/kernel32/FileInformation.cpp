@@ -47,15 +47,15 @@ void noteWithoutGeneration(dev_t device) {
 // other kind (a FIFO, a device) is never opened. A file that cannot be read
 // (another user's) gets 0 under this handle, which makes it look like
 // another file, the safe side for each check that compares identities.
-unsigned generationOf(int fd, const win32posix::FileInfo& info) {
+unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (knownWithoutGeneration(info.device)) return 0;
   unsigned generation = 0;
-  if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
-  if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) {
-    noteWithoutGeneration(info.device);
-    return 0;
+  if (!pathOnly) {
+    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
+    if (errno != EBADF) return 0;
   }
-  if (errno != EBADF || (!S_ISREG(info.mode) && !S_ISDIR(info.mode))) return 0;
+  if (!S_ISREG(info.mode) && !S_ISDIR(info.mode)) return 0;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const int readable = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (readable < 0) return 0;
@@ -135,7 +135,7 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
     // The low half is the inode, as the 64-bit index has it; the high half
     // mixes the generation into the birth time, so that either one alone
     // already tells two files under one number apart.
-    const ULONGLONG generation = generationOf(object->fd, info);
+    const ULONGLONG generation = generationOf(object->fd, object->access.pathOnly, info);
     storeLittleEndian(info.fileIndex, id->FileId.Identifier);
     storeLittleEndian(info.birthNanoseconds ^ (generation << 32), id->FileId.Identifier + 8);
     return TRUE;

@@ -18,6 +18,9 @@ struct FileAccess {
   bool write = false;            // GENERIC_WRITE
   bool writeAttributes = false;  // FILE_WRITE_ATTRIBUTES, which GENERIC_WRITE includes
   bool remove = false;           // DELETE
+  // Opened for neither reading nor writing: an O_PATH descriptor, which no
+  // ioctl reaches.
+  bool pathOnly = false;
 };
 
 // Where a handle opened with DELETE access was found: its folder, opened when
