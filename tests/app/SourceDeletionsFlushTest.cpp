@@ -9,7 +9,12 @@
 
 #include "app/SourceDeletions.h"
 #include "tests/support/CurrentFolder.h"
+#include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace {
 
@@ -57,6 +62,30 @@ TEST_F(SourceDeletionsFlushTest, AFullBatchFlushesMidJobAndTheRestAtTheEnd) {
   EXPECT_EQ(report.deleted, 3u);
   EXPECT_FALSE(tree.exists("src/c.txt"));
   EXPECT_EQ(report.kept.size(), 0u);
+}
+
+// A process that may open fewer files than a slice of the flush holds (here
+// 48 descriptors against 120 copies) still flushes every copy and deletes
+// every source: nothing is kept for want of a descriptor.
+TEST_F(SourceDeletionsFlushTest, AFlushWithFewDescriptorsMovesEveryFile) {
+  if (!PosixOnly::available()) GTEST_SKIP() << "a descriptor limit is staged on POSIX only";
+  tree.makeFolder("src");
+  const int outcome = PosixOnly::runInChild([this] {
+    CurrentFolder inside(tree.path("src"));
+    const std::size_t count = 120;
+    for (std::size_t i = 0; i < count; ++i) {
+      ListedFile file = copiedFile("f" + std::to_string(i) + ".txt", 1);
+      deletions.done(file);
+    }
+#ifndef _WIN32
+    const rlimit few{48, 48};
+    if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 90;
+#endif
+    deletions.finish();
+    if (!report.kept.empty()) return 10 + static_cast<int>(report.kept.front().why);
+    return report.deleted == count ? 0 : 1;
+  });
+  EXPECT_EQ(outcome, 0) << "1: not every source deleted; 10 + n: a source kept for reason n";
 }
 
 TEST_F(SourceDeletionsFlushTest, NothingCopiedTellsNothing) {
