@@ -97,8 +97,11 @@ DWORD checkOpened(int fd, const Request& request, bool created) {
   if (!created && (request.write || truncates) && (status.st_mode & S_IWUSR) == 0) return ERROR_ACCESS_DENIED;
   if (!created && truncates && ftruncate(fd, 0) != 0) return win32ErrorFor(errno, ".");
   // The flags it was opened with are known; F_SETFL takes only the status
-  // flags of them, of which O_NONBLOCK is the one set.
-  if (!created && (request.read || request.write)) fcntl(fd, F_SETFL, openFlags(request) & ~O_NONBLOCK);
+  // flags of them, of which O_NONBLOCK is the one set. Reads and writes of a
+  // regular file never heed it, so only another kind pays for the call.
+  if (!created && (request.read || request.write) && !S_ISREG(status.st_mode)) {
+    fcntl(fd, F_SETFL, openFlags(request) & ~O_NONBLOCK);
+  }
   return ERROR_SUCCESS;
 }
 
