@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -119,6 +120,9 @@ TEST(FileIdentity, AFileMadeAgainUnderTheSameNameIsAnotherFile) {
 TEST(FileIdentity, ARewriteThatSetsItsTimeBackMovesTheChangeTime) {
   TempTree tree;
   tree.writeFile("photo.jpg", "aaaa");
+  // A time in whole seconds, which every way of setting one keeps exactly.
+  const fs::path photo = tree.native("photo.jpg");
+  fs::last_write_time(photo, std::chrono::floor<std::chrono::seconds>(fs::last_write_time(photo)));
   const Look before = lookAt(tree.path("photo.jpg"));
   ASSERT_TRUE(before.opened) << GetLastError();
   rewriteKeepingTime(tree, "photo.jpg", "bbbb");
