@@ -1760,7 +1760,9 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
         elif not re.search(r"\bcopy\b.*\b(replaced|removed)\b", why):
             problems.append(f"the box does not say m.txt's copy was replaced or removed: {why!r}")
         problems += check_box(runner, job, done, after, originals, excused={"m.txt"})
-        fail_on(problems, f"the copy {how} {moment} the flush opened it", done)
+        when = {"before": "before the flush opened it", "between": "after it was placed, before the flush",
+                "after": "after the flush opened it", "deleting": "after the first source's deletion"}[moment]
+        fail_on(problems, f"the copy {how} {when}", done)
     finally:
         remove_tree(top)
 
