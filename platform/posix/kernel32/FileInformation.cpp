@@ -4,10 +4,12 @@
 //
 // An inode number is free for the next new file the moment its file is gone
 // (ext4 hands it out again at once), so the 128-bit FileIdInfo carries what
-// NTFS's sequence number carries: the inode's generation (FS_IOC_GETVERSION;
-// ext4 and btrfs draw a new one for every inode, tmpfs answers no such
-// ioctl) and its birth time (statx; ext4, tmpfs, btrfs and xfs record it).
-// Either one tells a file made under a reused number from the one before.
+// NTFS's sequence number carries: the inode's generation (FS_IOC_GETVERSION,
+// where the file system answers it: ext4 draws a new one for every inode,
+// tmpfs has none) and its birth time (statx, where the file system records
+// one: ext4 and tmpfs do). Either one tells a file made under a reused
+// number from the one before; a file system with neither (FAT through FUSE)
+// has the inode number alone.
 #include <fcntl.h>
 #include <linux/fs.h>
 #include <sys/ioctl.h>
