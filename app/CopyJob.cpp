@@ -85,6 +85,7 @@ void CopyJob::run() {
   showSetUp(controls, count);
   const std::string& destination = targets.rule().folder();
   prepareFolderOf(destination);
+  targets.expectNames(count);
   if (isEmptyFolder(destination)) targets.startFromEmptyDestination(count);
   std::size_t index = 0;
   if (count > 0) plan(files[0]);
@@ -221,6 +222,7 @@ CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attemp
   if (flight.occupant != Occupant::ours) {
     const bool replace = flight.occupant == Occupant::foreign;
     if (copy.place(flight.target, replace)) return placedUnder(file, ListedFile::Fate::placed);
+    if (replace && isReadOnlyEarlierCopy(file)) return placedUnder(file, ListedFile::Fate::placed);
     if (replace || !meansExists(GetLastError())) return tryAgain(file, attempt, showStatus);
     flight.occupant = occupantAfterAll(flight.target);
     if (flight.occupant != Occupant::ours) {
@@ -293,6 +295,21 @@ bool CopyJob::isEarlierCopy(const ListedFile& file, const std::string& name) {
     return false;
   }
   return sameContents(file.relative, name);
+}
+
+// A read-only file is never replaced; one that holds the source's size, time
+// and bytes under its plain name is the copy a move that did not finish made
+// of a read-only source (a copy keeps the read-only state), and is taken as
+// this file's copy, so that running the move again lets the source go. The
+// refusal stays the reason otherwise.
+bool CopyJob::isReadOnlyEarlierCopy(const ListedFile& file) {
+  const DWORD refusal = GetLastError();
+  const std::string& target = file.flight->target;
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  const bool taken = refusal == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                     (attributes & FILE_ATTRIBUTE_READONLY) != 0 && isEarlierCopy(file, target);
+  SetLastError(refusal);
+  return taken;
 }
 
 // A name the job judged free without a look at a destination that began
