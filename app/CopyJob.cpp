@@ -290,8 +290,7 @@ bool CopyJob::isEarlierCopy(const ListedFile& file, const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   if (!readFileStamp(name, there) || there.size != source.size ||
-      there.lastWrite.dwLowDateTime != source.lastWrite.dwLowDateTime ||
-      there.lastWrite.dwHighDateTime != source.lastWrite.dwHighDateTime) {
+      !keepsWriteTimeOf(there.lastWrite, source.lastWrite)) {
     return false;
   }
   return sameContents(file.relative, name);

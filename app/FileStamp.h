@@ -40,6 +40,13 @@ struct FileStamp {
   }
 };
 
+// Whether a copy's time of last write is its source's as the copy's file
+// system keeps it: the same, or one that the file system cut to steps of its
+// own (FAT keeps 2 seconds, exFAT 10 ms, and exFAT through FUSE whole
+// seconds), so a step of 10 ms at most 2 seconds away. A time in finer steps
+// than that is another file's.
+bool keepsWriteTimeOf(const FILETIME& copy, const FILETIME& source);
+
 // The stamp of what an open handle reports.
 FileStamp fileStampOf(const BY_HANDLE_FILE_INFORMATION& info);
 

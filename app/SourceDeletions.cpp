@@ -81,8 +81,7 @@ void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
   FileStamp placed;
   copy.placedKnown = copy.stamped && readFileStamp(copy.placedAs, placed) &&
                      !(placed.identity == copy.before.identity) && placed.size == copy.before.size &&
-                     placed.lastWrite.dwLowDateTime == copy.before.lastWrite.dwLowDateTime &&
-                     placed.lastWrite.dwHighDateTime == copy.before.lastWrite.dwHighDateTime;
+                     keepsWriteTimeOf(placed.lastWrite, copy.before.lastWrite);
   copy.placed = placed.identity;
 }
 
