@@ -1,5 +1,7 @@
 #include "app/CopyJob.h"
 
+#include <algorithm>
+
 #include "app/CopyApp.h"
 #include "app/DisplayPath.h"
 #include "app/FileProgress.h"
@@ -108,6 +110,7 @@ void CopyJob::run() {
     if (deletions->holdsCopies()) controls.status.setText("Writing to disk:");
     deletions->finish();
   }
+  noteUnprovenTemporaries();
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
   dialog.end(0);
@@ -318,6 +321,16 @@ Occupant CopyJob::occupantAfterAll(const std::string& name) {
   if (occupant != Occupant::none) return occupant;
   targets.stopAssumingEmpty();
   return targets.occupantOf(name, lister.files);
+}
+
+// Where the destination's file system keeps no marks, the platform's copy
+// leaves the temporaries that stopped jobs left in the folders written to,
+// since nothing proves them a job's; the user is told of each instead.
+void CopyJob::noteUnprovenTemporaries() {
+  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return;
+  std::vector<std::string>& stray = report.strayTemporaries;
+  for (const std::string& folder : preparedFolders) PlacedCopy::addUnproven(folder, stray);
+  std::sort(stray.begin(), stray.end());
 }
 
 // Each folder of the tree is made, and cleared of earlier jobs' temporaries,

@@ -850,6 +850,41 @@ def fat_family(kind):
     return build
 
 
+STRAY_SECTION = "could not be told from a user's file"
+STRAY_REASON = ": left by a stopped job: remove it yourself"
+
+
+def check_strays_named(runner, job, done, paths):
+    """The temporaries (paths below the landing folder) that the box must name
+    as left by a stopped job, and no others."""
+    _, sections = box_sections(done.stderr.decode(errors="replace"))
+    shown = sorted(section_items(sections, STRAY_SECTION))
+    landing = job.landing + "/"
+    expected = sorted(shown_prefix(runner, job.destination) + path[len(landing):].replace("/", runner.separator)
+                      + STRAY_REASON for path in paths)
+    if shown == expected:
+        return []
+    return [f"the box names {shown} as left by a stopped job, the destination holds {expected}"]
+
+
+def unproven_temporary(top, case):
+    """A stopped job's temporary of the native copy where the file system
+    keeps no marks (exFAT): nothing proves it a job's, so it stays, and the
+    box names it for the user to remove; a user's file that only looks alike
+    is neither touched nor named."""
+    unmount = fuse_destination(top, "exfat")
+    stray = f"dst/.~copy-{NO_PROCESS:x}-3"
+    try:
+        basic_tree(f"{top}/src")
+        write(f"{top}/{stray}", b"half a copy")
+        write(f"{top}/dst/.~copy-1a2b3c", b"the user's")
+    except BaseException:
+        unmount()
+        raise
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"unmount": unmount, "untouched": [stray, "dst/.~copy-1a2b3c"], "strays named": [stray]})
+
+
 CASEFOLD_ON_EXT4 = ("ext4's case-folding folders need a kernel with CONFIG_UNICODE (mkfs.ext4 -O casefold, "
                     "chattr +F)")
 
@@ -939,6 +974,8 @@ CASES = [
     Case("an ext4 case-folding destination, '.', move", casefold_folder, ".", True),
     *both_separators("names that fold to one, the other spelling there from before", folded_names_seam),
     Case("a read-only earlier copy of a read-only source, '.', move", read_only_earlier_copy, ".", True),
+    Case("a stopped job's temporary on exFAT, which keeps no marks, '.', move", unproven_temporary, ".", True,
+         "the Windows build's temporaries go by their job's folder and process, marks or none"),
 ]
 
 
@@ -976,6 +1013,8 @@ def run_tree_case(runner, scratch, case):
                 "the box does not list the folder links the job left", done)
         fail_on(check_left_out(runner, job, done, options.get("left out", ())),
                 "the box does not name what it left out", done)
+        fail_on(check_strays_named(runner, job, done, options.get("strays named", ())),
+                "the box does not name the temporaries left by stopped jobs", done)
     finally:
         if options.get("unmount"):
             options["unmount"]()
