@@ -190,8 +190,8 @@ std::string render(const JobReport& report, const Style& style) {
   if (!report.strayTemporaries.empty()) {
     const std::size_t count = report.strayTemporaries.size();
     Section section(plural(count, "temporary file", "temporary files") +
-                        " of a copy could not be told from a user's file, so " + (count == 1 ? "it stays" : "they stay") +
-                        ":",
+                        " of a copy could not be told from a user's file, so " +
+                        (count == 1 ? "it stays:" : "they stay:"),
                     style);
     for (const auto& path : report.strayTemporaries) {
       section.add(pathShown(path, report.destinationFolder, style) + ": left by a stopped job: remove it yourself");

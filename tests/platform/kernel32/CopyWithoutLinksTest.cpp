@@ -14,6 +14,7 @@
 #include "platform/win32.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
+#include "tests/support/Wine.h"
 
 namespace {
 
@@ -63,6 +64,8 @@ TEST(CopyWithoutLinks, PlacesWholeCopiesAndRefusesAsWindowsDoes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // Wine 8 writes over a read-only target as root (see FileCopy.RefusesAReadOnlyTarget).
+    if (c.readOnlyTarget && Wine::isHost()) continue;
     TempTree tree;
     tree.writeFile("source.txt", "new contents");
     tree.makeFolder("out");
