@@ -972,7 +972,9 @@ CASES = [
     Case("an exFAT destination through FUSE, names that fold to one, '.', copy", fat_family("exfat"), ".", False),
     *both_separators("a FAT32 destination through FUSE, names that fold to one", fat_family("fat")),
     Case("an ext4 case-folding destination, '.', move", casefold_folder, ".", True),
-    *both_separators("names that fold to one, the other spelling there from before", folded_names_seam),
+    *both_separators("names that fold to one, the other spelling there from before", folded_names_seam,
+                     windows="Wine finds the other spelling without regard to case and the copy takes its "
+                     "spelling, which the harness, comparing paths exactly, cannot follow; the exFAT rows hold it"),
     Case("a read-only earlier copy of a read-only source, '.', move", read_only_earlier_copy, ".", True),
     Case("a stopped job's temporary on exFAT, which keeps no marks, '.', move", unproven_temporary, ".", True,
          "the Windows build's temporaries go by their job's folder and process, marks or none"),
