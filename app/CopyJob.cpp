@@ -1,5 +1,7 @@
 #include "app/CopyJob.h"
 
+#include <algorithm>
+
 #include "app/CopyApp.h"
 #include "app/DisplayPath.h"
 #include "app/FileProgress.h"
@@ -85,6 +87,7 @@ void CopyJob::run() {
   showSetUp(controls, count);
   const std::string& destination = targets.rule().folder();
   prepareFolderOf(destination);
+  targets.expectNames(count);
   if (isEmptyFolder(destination)) targets.startFromEmptyDestination(count);
   std::size_t index = 0;
   if (count > 0) plan(files[0]);
@@ -107,6 +110,7 @@ void CopyJob::run() {
     if (deletions->holdsCopies()) controls.status.setText("Writing to disk:");
     deletions->finish();
   }
+  noteUnprovenTemporaries();
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
   dialog.end(0);
@@ -221,6 +225,7 @@ CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attemp
   if (flight.occupant != Occupant::ours) {
     const bool replace = flight.occupant == Occupant::foreign;
     if (copy.place(flight.target, replace)) return placedUnder(file, ListedFile::Fate::placed);
+    if (replace && isReadOnlyEarlierCopy(file)) return placedUnder(file, ListedFile::Fate::placed);
     if (replace || !meansExists(GetLastError())) return tryAgain(file, attempt, showStatus);
     flight.occupant = occupantAfterAll(flight.target);
     if (flight.occupant != Occupant::ours) {
@@ -288,11 +293,25 @@ bool CopyJob::isEarlierCopy(const ListedFile& file, const std::string& name) {
   const DWORD attributes = GetFileAttributesA(name.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
   if (!readFileStamp(name, there) || there.size != source.size ||
-      there.lastWrite.dwLowDateTime != source.lastWrite.dwLowDateTime ||
-      there.lastWrite.dwHighDateTime != source.lastWrite.dwHighDateTime) {
+      !keepsWriteTimeOf(there.lastWrite, source.lastWrite)) {
     return false;
   }
   return sameContents(file.relative, name);
+}
+
+// A read-only file is never replaced; one that holds the source's size, time
+// and bytes under its plain name is the copy a move that did not finish made
+// of a read-only source (a copy keeps the read-only state), and is taken as
+// this file's copy, so that running the move again lets the source go. The
+// refusal stays the reason otherwise.
+bool CopyJob::isReadOnlyEarlierCopy(const ListedFile& file) {
+  const DWORD refusal = GetLastError();
+  const std::string& target = file.flight->target;
+  const DWORD attributes = GetFileAttributesA(target.c_str());
+  const bool taken = refusal == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+                     (attributes & FILE_ATTRIBUTE_READONLY) != 0 && isEarlierCopy(file, target);
+  SetLastError(refusal);
+  return taken;
 }
 
 // A name the job judged free without a look at a destination that began
@@ -302,6 +321,16 @@ Occupant CopyJob::occupantAfterAll(const std::string& name) {
   if (occupant != Occupant::none) return occupant;
   targets.stopAssumingEmpty();
   return targets.occupantOf(name, lister.files);
+}
+
+// Where the destination's file system keeps no marks, the platform's copy
+// leaves the temporaries that stopped jobs left in the folders written to,
+// since nothing proves them a job's; the user is told of each instead.
+void CopyJob::noteUnprovenTemporaries() {
+  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return;
+  std::vector<std::string>& stray = report.strayTemporaries;
+  for (const std::string& folder : preparedFolders) PlacedCopy::addUnproven(folder, stray);
+  std::sort(stray.begin(), stray.end());
 }
 
 // Each folder of the tree is made, and cleared of earlier jobs' temporaries,

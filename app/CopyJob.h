@@ -66,6 +66,10 @@ class CopyJob {
   // run of the job left holding this very file's copy (then `claimed`).
   std::string nextNumbered(ListedFile& file);
   bool isEarlierCopy(const ListedFile& file, const std::string& name);
+  // After placing the copy over the file's plain target was refused: whether
+  // the read-only file there is an earlier run's copy of it. Keeps the last error.
+  bool isReadOnlyEarlierCopy(const ListedFile& file);
+  void noteUnprovenTemporaries();
   // What is under a name the job is about to use, looked at even where the
   // destination was taken to be empty.
   Occupant occupantAfterAll(const std::string& name);

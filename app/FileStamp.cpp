@@ -55,3 +55,22 @@ bool readFileStamp(const std::string& path, FileStamp& stamp) {
   }
   return true;
 }
+
+namespace {
+
+ULONGLONG ticksOf(const FILETIME& time) {
+  return (static_cast<ULONGLONG>(time.dwHighDateTime) << 32) | time.dwLowDateTime;
+}
+
+constexpr ULONGLONG coarsestStep = 10000000ULL * 2;  // 100 ns ticks
+constexpr ULONGLONG finestCoarseStep = 100000ULL;
+
+}  // namespace
+
+bool keepsWriteTimeOf(const FILETIME& copy, const FILETIME& source) {
+  const ULONGLONG kept = ticksOf(copy);
+  const ULONGLONG given = ticksOf(source);
+  if (kept == given) return true;
+  const ULONGLONG apart = kept > given ? kept - given : given - kept;
+  return kept % finestCoarseStep == 0 && apart < coarsestStep;
+}

@@ -50,6 +50,13 @@ struct FileStamp {
 // given. False with the last error set.
 bool readHandleStamp(HANDLE file, FileStamp& stamp, DWORD* attributes = nullptr);
 
+// Whether a copy's time of last write is its source's as the copy's file
+// system keeps it: the same, or one that the file system cut to steps of its
+// own (FAT keeps 2 seconds, exFAT 10 ms, and exFAT through FUSE whole
+// seconds), so a step of 10 ms at most 2 seconds away. A time in finer steps
+// than that is another file's.
+bool keepsWriteTimeOf(const FILETIME& copy, const FILETIME& source);
+
 // Reads the stamp of the file a path names, following a link to the file it
 // points to. False (with the last error set) when nothing can be opened under
 // the name; a file that cannot be read may still be stamped.

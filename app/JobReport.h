@@ -68,4 +68,8 @@ struct JobReport {
   // Entries whose names Win32 cannot spell (a "?" or "*" stands in them), so
   // that nothing could reach them; a folder's ends with a backslash.
   std::vector<std::string> leftOut;
+  // Temporaries of the platform's copy in the folders the job wrote into,
+  // which a stopped job left and nothing could prove a job's (the file
+  // system keeps no marks), so they stay for the user to remove.
+  std::vector<std::string> strayTemporaries;
 };

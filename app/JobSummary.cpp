@@ -109,12 +109,12 @@ std::string headline(const JobReport& report, const Style& style) {
 bool allWentAsAsked(const JobReport& report) {
   return report.listed > 0 && !report.cancelled && report.notCopied.empty() && report.renamed.empty() &&
          report.kept.empty() && report.skippedFolders.empty() && report.leftOut.empty() &&
-         report.linksNotFollowed.empty();
+         report.linksNotFollowed.empty() && report.strayTemporaries.empty();
 }
 
 std::size_t sectionsIn(const JobReport& report) {
   return !report.notCopied.empty() + !report.leftOut.empty() + !report.renamed.empty() + !report.kept.empty() +
-         !report.skippedFolders.empty() + !report.linksNotFollowed.empty();
+         !report.skippedFolders.empty() + !report.linksNotFollowed.empty() + !report.strayTemporaries.empty();
 }
 
 Style boxStyle(const JobReport& report) {
@@ -189,6 +189,17 @@ std::string render(const JobReport& report, const Style& style) {
     for (const auto& link : report.linksNotFollowed) section.add(pathShown(link, from, style));
     text += section.finished();
   }
+  if (!report.strayTemporaries.empty()) {
+    const std::size_t count = report.strayTemporaries.size();
+    Section section(plural(count, "temporary file", "temporary files") +
+                        " of a copy could not be told from a user's file, so " +
+                        (count == 1 ? "it stays:" : "they stay:"),
+                    style);
+    for (const auto& path : report.strayTemporaries) {
+      section.add(pathShown(path, report.destinationFolder, style) + ": left by a stopped job: remove it yourself");
+    }
+    text += section.finished();
+  }
   return text;
 }
 
@@ -232,7 +243,7 @@ std::string jobSummary(const JobReport& report) {
 bool jobSummaryLeavesItemsOut(const JobReport& report) {
   const std::size_t shown = boxStyle(report).itemsPerSection;
   return report.notCopied.size() > shown || report.leftOut.size() > shown || report.renamed.size() > shown ||
-         report.kept.size() > shown || report.skippedFolders.size() > shown;
+         report.kept.size() > shown || report.skippedFolders.size() > shown || report.strayTemporaries.size() > shown;
 }
 
 std::string wholeJobReport(const JobReport& report) {

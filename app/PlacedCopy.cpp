@@ -219,6 +219,48 @@ bool PlacedCopy::copy(const std::string& target, bool failIfExists) const {
                      failIfExists ? COPY_FILE_FAIL_IF_EXISTS : 0) != 0;
 }
 
+namespace {
+
+// A name of the platform's copy: the prefix, a process id as readHex reads
+// it, "-", and a number of up to 16 such digits. The process id, or 0.
+DWORD platformCopyProcessOf(const WIN32_FIND_DATAA& entry) {
+  if ((entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return 0;
+  const std::size_t prefixLength = std::strlen(platformCopyTemporaryPrefix);
+  if (prefixLength == 0 || std::strncmp(entry.cFileName, platformCopyTemporaryPrefix, prefixLength) != 0) return 0;
+  const char* rest = entry.cFileName + prefixLength;
+  DWORD id = 0;
+  if (!readHex(rest, id) || *rest++ != '-') return 0;
+  std::size_t digits = 0;
+  while (isLowerHex(rest[digits])) ++digits;
+  if (digits == 0 || digits > 16 || (digits > 1 && rest[0] == '0') || rest[digits] != '\0') return 0;
+  return id;
+}
+
+}  // namespace
+
+bool PlacedCopy::provesTemporaries(const std::string& folder) {
+  if (*platformCopyTemporaryPrefix == '\0') return true;
+  HANDLE opened = CreateFileA(folder.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (opened == INVALID_HANDLE_VALUE) return true;
+  DWORD flags = 0;
+  const bool asked = GetVolumeInformationByHandleW(opened, nullptr, 0, nullptr, nullptr, &flags, nullptr, 0) != 0;
+  CloseHandle(opened);
+  return !asked || (flags & FILE_SUPPORTS_EXTENDED_ATTRIBUTES) != 0;
+}
+
+void PlacedCopy::addUnproven(const std::string& folder, std::vector<std::string>& paths) {
+  if (*platformCopyTemporaryPrefix == '\0') return;
+  WIN32_FIND_DATAA entry;
+  HANDLE search = FindFirstFileA((folder + platformCopyTemporaryPrefix + "*").c_str(), &entry);
+  if (search == INVALID_HANDLE_VALUE) return;
+  do {
+    const DWORD id = platformCopyProcessOf(entry);
+    if (id != 0 && !mayStillRun(id)) paths.push_back(folder + entry.cFileName);
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+}
+
 void PlacedCopy::removeStale(const std::string& folder,
                              const std::function<bool(const std::string& path)>& isListedSource) {
   removeLeftovers(folder, isListedSource, true);

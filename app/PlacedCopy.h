@@ -25,6 +25,7 @@
 #include <string>
 #include <unordered_set>
 #include <utility>
+#include <vector>
 
 #include "platform/win32.h"
 
@@ -96,6 +97,15 @@ class PlacedCopy {
   // leftovers never asks it.
   static void removeStale(const std::string& folder,
                           const std::function<bool(const std::string& path)>& isListedSource);
+
+  // The temporaries of the platform's own copy (platformCopyTemporaryPrefix)
+  // of processes no longer running in the folder (ending in a separator),
+  // where its file system keeps no extended attributes: the platform cannot
+  // prove them its own and leaves them, so the user is told. Appends their paths.
+  static void addUnproven(const std::string& folder, std::vector<std::string>& paths);
+  // Whether the folder's file system keeps extended attributes, which prove
+  // the platform's temporaries; true where that cannot be asked.
+  static bool provesTemporaries(const std::string& folder);
 
  private:
   bool copy(const std::string& target, bool failIfExists) const;

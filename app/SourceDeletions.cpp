@@ -108,7 +108,7 @@ void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
     if (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND) copy.placedError = error;
   }
   copy.placedKnown = read && !(placed.identity == copy.before.identity) && placed.size == copy.before.size &&
-                     placed.sameTimeAs(copy.before);
+                     keepsWriteTimeOf(placed.lastWrite, copy.before.lastWrite);
   copy.placed = placed;
 }
 

@@ -56,7 +56,11 @@ std::uint64_t TargetRule::foldedHash(const std::string& name) {
 
 void TargetNames::startFromEmptyDestination(std::size_t files) {
   fromEmpty = true;
-  writtenNames.reserve(files);
+  if (!writtenNames.reserved()) writtenNames.reserve(files);
+}
+
+void TargetNames::expectNames(std::size_t files) {
+  if (!writtenNames.reserved()) writtenNames.reserve(files);
 }
 
 // A name that cannot be opened holds nothing this job must keep: either
@@ -66,6 +70,9 @@ Occupant TargetNames::occupantOf(const std::string& target, const ListedFiles& f
   if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return Occupant::none;
   FileStamp existing;
   if (!readFileStamp(target, existing)) return Occupant::none;
+  // A name that only shares a key with one the job wrote counts too: that
+  // numbers a copy that could have replaced a file, and never loses one.
+  if (writtenNames.contains(foldedKeyOf(target))) return Occupant::ours;
   if (writtenIdentities(files).count(existing.identity) != 0) return Occupant::ours;
   return sourceIdentities(files).count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
 }
@@ -94,7 +101,9 @@ bool TargetNames::isPlainTarget(const std::string& name, const ListedFiles& file
 void TargetNames::remember(const ListedFile& file) {
   const std::string& target = file.flight->placedAs;
   std::uint64_t key = 0;
-  if (fromEmpty && (!keyOf(target, key) || !writtenNames.insert(key))) fromEmpty = false;
+  if (fromEmpty && !keyOf(target, key)) fromEmpty = false;
+  // A full table (more names than the job expected) leaves every later name to a look on disk.
+  if (!writtenNames.insert(foldedKeyOf(target))) fromEmpty = false;
   if (writtenRead) {
     insertIdentity(target);
   } else if (file.fate != ListedFile::Fate::placed) {
@@ -153,6 +162,14 @@ bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
   }
   key = hash | 1;  // never the free slot's 0
   return true;
+}
+
+std::uint64_t TargetNames::foldedKeyOf(const std::string& target) const {
+  const std::string& folder = naming.folder();
+  const bool below = target.size() > folder.size() && target.compare(0, folder.size(), folder) == 0;
+  std::uint64_t hash = fnvStart;
+  for (std::size_t i = below ? folder.size() : 0; i < target.size(); ++i) hash = foldedStep(hash, target[i]);
+  return hash | 1;
 }
 
 void TargetNames::NameKeys::reserve(std::size_t count) {

@@ -5,7 +5,11 @@
 // one of the job's own sources, whatever path reaches it: a link or a mount of
 // the source inside the destination, another spelling, another case. Files
 // are told apart by identity (volume and file index), never by the text of
-// their names, so no spelling can make a source look free.
+// their names, so no spelling can make a source look free. The names the job
+// wrote are also known by their spelling as a case-blind file system folds
+// it: there another spelling of such a name is that very file, though it may
+// show a file index of its own (exFAT through FUSE gives each spelling one),
+// so it is never taken for a file from before the job and written over.
 #pragma once
 
 #include <cstdint>
@@ -54,6 +58,9 @@ class TargetNames {
   // file's short name). Any other name is looked at on disk, and once the
   // job wrote one, every later name is. `files` is how many names the job may write.
   void startFromEmptyDestination(std::size_t files);
+  // Makes room for the folded keys of the names the job writes; `files` is
+  // how many it may write. Without it, names are known by identity alone.
+  void expectNames(std::size_t files);
   // What stands under a target name. `files` are the job's listed files:
   // their sources, and the copies placed for them, are the job's own.
   Occupant occupantOf(const std::string& target, const ListedFiles& files);
@@ -95,6 +102,8 @@ class TargetNames {
  private:
   // The key of a name that only its own text reaches, or false.
   bool keyOf(const std::string& target, std::uint64_t& key) const;
+  // The name's key as keyOf makes it, for every name.
+  std::uint64_t foldedKeyOf(const std::string& target) const;
   // The identities are read from the disk the first time they are needed.
   const std::unordered_set<FileIdentity, FileIdentityHash>& sourceIdentities(const ListedFiles& files);
   const std::unordered_set<FileIdentity, FileIdentityHash>& writtenIdentities(const ListedFiles& files);
@@ -110,12 +119,13 @@ class TargetNames {
   // Made the first time a numbered name is needed.
   std::vector<std::uint64_t> plainKeys;
   bool plainKeysMade = false;
-  // Keys of the names written into a destination that began empty, in a
-  // table with open addressing sized once for the job (0 marks a free slot):
-  // 16 to 32 bytes a file, less than a set of nodes takes.
+  // Keys of the names the job wrote, in a table with open addressing sized
+  // once for the job (0 marks a free slot): 16 to 32 bytes a file, less than
+  // a set of nodes takes.
   class NameKeys {
    public:
     void reserve(std::size_t count);
+    bool reserved() const { return !slots.empty(); }
     // False when the table is full.
     bool insert(std::uint64_t key);
     bool contains(std::uint64_t key) const;

@@ -27,6 +27,18 @@
 // How the platform's own tools write a path and end a line: what a user can
 // paste into its shell and read in its text editor. Windows' are "\" and
 // CR LF; POSIX's "/" and LF (a CR there shows as ^M in less, grep and diff).
+// The names that the platform's own CopyFileA gives a copy while it writes
+// it, where it gives one: this prefix, then the process id and a number,
+// both in lowercase hex, joined by "-". Where the file system keeps no
+// extended attributes the platform cannot tell one that a stopped process
+// left from a user's file, and leaves it. Empty where CopyFileA writes the
+// target in place (Windows), which leaves no such name.
+#ifdef _WIN32
+constexpr const char* platformCopyTemporaryPrefix = "";
+#else
+constexpr const char* platformCopyTemporaryPrefix = ".~copy-";
+#endif
+
 #ifdef _WIN32
 constexpr char platformPathSeparator = '\\';
 constexpr const char* platformLineEnd = "\r\n";

@@ -199,6 +199,9 @@ TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatRea
       {"asked through ..", "w.txt", "w.txt", "sub\\..\\w.txt", true},
       {"beyond ASCII", "\xc3\xa4.txt", "\xc3\xa4.txt", "\xc3\xa4.txt", true},
       {"another program's file", "z.txt", nullptr, "z.txt", false},
+      // What a case-blind file system shows that gives each spelling its own
+      // file index (exFAT through FUSE): another file under another case.
+      {"another case of a written name", "X.TXT", "x.txt", "X.TXT", true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -220,6 +223,21 @@ TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatRea
   targets.startFromEmptyDestination(4);
   targets.remember(copiedTo(out + "case"));
   EXPECT_EQ(targets.isTaken(out + "CASE", noSources), foldsCase);
+}
+
+// A destination that held files already: the names the job wrote are still
+// known by their folded spelling, whatever file index the disk shows for it.
+TEST(TargetNames, AWrittenNameIsTakenInEveryCaseInADestinationThatHeldFiles) {
+  TempTree tree;
+  tree.writeFile("out/before.txt", "a user's");
+  tree.writeFile("out/A.img.jpg", "a file of its own under another case");
+  const std::string out = tree.path("out") + "\\";
+  TargetNames targets{TargetRule(out, ".")};
+  targets.expectNames(4);
+  EXPECT_FALSE(targets.isTaken(out + "A.img.jpg", noSources));
+  targets.remember(copiedTo(out + "a.IMG.JPG"));
+  EXPECT_TRUE(targets.isTaken(out + "A.img.jpg", noSources));
+  EXPECT_FALSE(targets.isTaken(out + "before.txt", noSources));
 }
 
 struct NumberedCase {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "app/DisplayPath.h"
@@ -175,6 +176,47 @@ TEST_F(CopyJobTest, AReadOnlyTargetIsNotReplacedAndKeepsTheSource) {
   EXPECT_EQ(filesUnder("src"), (Files{{"a.txt", "a"}}));
   EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "read-only target"}}));
   tree.setReadOnly("out/a.txt", false);
+}
+
+// A move of a read-only source that was stopped after its copy was placed
+// left that copy read-only like the source: run again, the move takes it as
+// the source's copy and lets the source go. A read-only file that differs in
+// its bytes or its time is still refused.
+TEST_F(CopyJobTest, AReadOnlyTargetThatIsTheSourcesEarlierCopyIsTakenAsItsCopy) {
+  struct Case {
+    const char* what;
+    const char* bytes;    // the read-only target's
+    bool sameTime;
+    bool taken;
+  };
+  const Case cases[] = {
+      {"the earlier copy", "moved", true, true},
+      {"other bytes of the same size and time", "MOVED", true, false},
+      {"the same bytes at another time", "moved", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tree.writeFile("src/a.txt", "moved");
+    tree.writeFile("out/a.txt", c.bytes);
+    const auto sourceTime = std::filesystem::last_write_time(tree.native("src/a.txt"));
+    std::filesystem::last_write_time(tree.native("out/a.txt"),
+                                     c.sameTime ? sourceTime : sourceTime - std::chrono::hours(24));
+    tree.setReadOnly("src/a.txt", true);
+    tree.setReadOnly("out/a.txt", true);
+    settle(tree.path("out"), ".", "*", true);
+    dialog.report = JobReport();
+
+    runJob();
+
+    EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", c.bytes}}));
+    EXPECT_EQ(tree.exists("src/a.txt"), !c.taken);
+    EXPECT_EQ(dialog.report.copied, c.taken ? 1u : 0u);
+    EXPECT_EQ(dialog.report.notCopied.size(), c.taken ? 0u : 1u);
+    if (!c.taken) tree.setReadOnly("src/a.txt", false);
+    tree.setReadOnly("out/a.txt", false);
+    std::filesystem::remove(tree.native("out/a.txt"));
+    std::filesystem::remove(tree.native("src/a.txt"));
+  }
 }
 
 TEST_F(CopyJobTest, ASourceRemovedAfterTheListingIsSkipped) {

@@ -108,6 +108,16 @@ TEST(JobSummaryText, SaysWhatHappenedOrNothingWhenAllWentAsAsked) {
                    "2 folder links were not followed, so nothing in them was copied:" + line("backup", "") +
                        line("a\\up", "")});
 
+  // A stopped job's temporary that nothing could prove a job's is the only
+  // remark, and still worth the box: the user has to remove it.
+  JobReport stray = allCopied(2);
+  stray.strayTemporaries = {"D:\\out\\.~copy-1f-3", "D:\\out\\a\\.~copy-1f-4"};
+  cases.push_back({"temporaries left by a stopped job", stray,
+                   "2 of 2 files copied" + fromTo() + ".\n\n"
+                   "2 temporary files of a copy could not be told from a user's file, so they stay:" +
+                       line(".~copy-1f-3", ": left by a stopped job: remove it yourself") +
+                       line("a\\.~copy-1f-4", ": left by a stopped job: remove it yourself")});
+
   // Copies under their names that never reached the disk are no copies a user can count on.
   JobReport unflushed = allCopied(70);
   unflushed.deleteSources = true;

@@ -771,6 +771,164 @@ def long_path(top, case):
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"optional": [relative]}
 
 
+def tool(name):
+    """The program's path, looked for in the system folders too (root's tools
+    are on no user's search path), or None."""
+    return shutil.which(name) or shutil.which(name, path="/usr/sbin:/sbin")
+
+
+def run_quietly(argv):
+    done = subprocess.run(argv, capture_output=True, timeout=60)
+    if done.returncode != 0:
+        raise Skip(f"{' '.join(argv)} failed: {done.stderr.decode(errors='replace').strip()[-300:]}")
+    return done.stdout.decode().strip()
+
+
+def fuse_destination(top, kind):
+    """top/dst: a fresh 64 MiB image of a FAT-family file system, mounted
+    through FUSE as a user's stick would be; the image lies beside top, so
+    that the scratch area holds only the files. exfat-fuse wants a block
+    device, so the image is on a loop device. Returns the unmount."""
+    tools = {"exfat": ("mkfs.exfat", "mount.exfat-fuse"), "fat": ("mkfs.vfat", "fusefat")}[kind]
+    missing = [name for name in tools + ("losetup", "fusermount") if tool(name) is None]
+    if missing:
+        raise Skip(f"no {', '.join(missing)} here (scripts/install-deps installs them)")
+    if os.geteuid() != 0 or not os.path.exists("/dev/fuse"):
+        raise Skip("a FUSE mount of an image needs root and /dev/fuse")
+    fd, image = tempfile.mkstemp(prefix=f"{kind}-", suffix=".img", dir=os.path.dirname(top))
+    os.close(fd)
+    os.truncate(image, 64 << 20)
+    dst = f"{top}/dst"
+    os.mkdir(dst)
+    loop = None
+    try:
+        if kind == "exfat":
+            run_quietly([tool("mkfs.exfat"), image])
+            loop = run_quietly([tool("losetup"), "-f", "--show", image])
+            run_quietly([tool("mount.exfat-fuse"), loop, dst])
+        else:
+            run_quietly([tool("mkfs.vfat"), "-F", "32", image])
+            run_quietly([tool("fusefat"), "-o", "rw+", image, dst])
+    except BaseException:
+        if loop:
+            subprocess.run([tool("losetup"), "-d", loop], capture_output=True)
+        os.unlink(image)
+        raise
+
+    def unmount():
+        subprocess.run([tool("fusermount"), "-u", dst], capture_output=True, timeout=60)
+        if loop:
+            subprocess.run([tool("losetup"), "-d", loop], capture_output=True, timeout=60)
+        os.unlink(image)
+
+    return unmount
+
+
+def folded_names_tree(src, separator):
+    """Names that one case-blind folder holds once: d/IMG.JPG and d/img.jpg
+    under every separator, and with '.' also a/IMG.JPG and A/img.jpg, which
+    flatten to a.IMG.JPG and A.img.jpg. (With '/' the folders a and A would
+    be one folder, which the harness, comparing paths exactly, cannot follow.)"""
+    basic_tree(src)
+    names = ["d/IMG.JPG", "d/img.jpg", "d/Notes.TXT", "d/notes.txt"]
+    if separator == ".":
+        names += ["a/IMG.JPG", "A/img.jpg"]
+    for name in names:
+        write(f"{src}/{name}", text(name))
+
+
+def fat_family(kind):
+    def build(top, case):
+        unmount = fuse_destination(top, kind)
+        try:
+            folded_names_tree(f"{top}/src", case.separator)
+            write(f"{top}/dst/before.txt", b"a file from before the job\n")
+        except BaseException:
+            unmount()
+            raise
+        return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"unmount": unmount}
+    return build
+
+
+STRAY_SECTION = "could not be told from a user's file"
+STRAY_REASON = ": left by a stopped job: remove it yourself"
+
+
+def check_strays_named(runner, job, done, paths):
+    """The temporaries (paths below the landing folder) that the box must name
+    as left by a stopped job, and no others."""
+    _, sections = box_sections(done.stderr.decode(errors="replace"))
+    shown = sorted(section_items(sections, STRAY_SECTION))
+    landing = job.landing + "/"
+    expected = sorted(shown_prefix(runner, job.destination) + path[len(landing):].replace("/", runner.separator)
+                      + STRAY_REASON for path in paths)
+    if shown == expected:
+        return []
+    return [f"the box names {shown} as left by a stopped job, the destination holds {expected}"]
+
+
+def unproven_temporary(top, case):
+    """A stopped job's temporary of the native copy where the file system
+    keeps no marks (exFAT): nothing proves it a job's, so it stays, and the
+    box names it for the user to remove; a user's file that only looks alike
+    is neither touched nor named."""
+    unmount = fuse_destination(top, "exfat")
+    stray = f"dst/.~copy-{NO_PROCESS:x}-3"
+    try:
+        basic_tree(f"{top}/src")
+        write(f"{top}/{stray}", b"half a copy")
+        write(f"{top}/dst/.~copy-1a2b3c", b"the user's")
+    except BaseException:
+        unmount()
+        raise
+    return (Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete),
+            {"unmount": unmount, "untouched": [stray, "dst/.~copy-1a2b3c"], "strays named": [stray]})
+
+
+CASEFOLD_ON_EXT4 = ("ext4's case-folding folders need a kernel with CONFIG_UNICODE (mkfs.ext4 -O casefold, "
+                    "chattr +F)")
+
+
+def casefold_folder(top, case):
+    """top/dst: an ext4 folder that folds case, where the kernel has them."""
+    probe = tempfile.mkdtemp(prefix="casefold-", dir=os.path.dirname(top))
+    try:
+        os.mkdir(f"{probe}/d")
+        folds = subprocess.run(["chattr", "+F", f"{probe}/d"], capture_output=True).returncode == 0
+    finally:
+        shutil.rmtree(probe)
+    if not folds:
+        raise Skip(CASEFOLD_ON_EXT4)
+    folded_names_tree(f"{top}/src", case.separator)
+    os.mkdir(f"{top}/dst")
+    subprocess.run(["chattr", "+F", f"{top}/dst"], check=True)
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
+def folded_names_seam(top, case):
+    """Where no driver folds case (ext4 here): the same names into a
+    destination that holds one spelling from before the job. Whatever the
+    file system folds, the job's first copy is never written over by the
+    second spelling, and a move deletes only sources whose bytes arrived."""
+    folded_names_tree(f"{top}/src", case.separator)
+    before = f"{top}/dst/d/img.jpg" if case.separator == "/" else f"{top}/dst/d.img.jpg"
+    write(before, b"a file from before the job\n")
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
+def read_only_earlier_copy(top, case):
+    """A move of a read-only source stopped after its copy was placed: the
+    copy is read-only like the source, with its size, time and bytes. Run
+    again, the move takes it as the copy and the source goes."""
+    basic_tree(f"{top}/src")
+    write(f"{top}/dst/a.txt", text("a.txt"))
+    source = os.stat(f"{top}/src/a.txt")
+    os.utime(f"{top}/dst/a.txt", ns=(source.st_atime_ns, source.st_mtime_ns))
+    os.chmod(f"{top}/src/a.txt", 0o444)
+    os.chmod(f"{top}/dst/a.txt", 0o444)
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+
+
 NOT_ON_WINDOWS_LINKS = "a POSIX symbolic link is no Windows link: Wine shows it as the folder or file it names"
 MOUNT_ON_WINDOWS = "the wineserver, which opens the files, is outside the mount namespace the mount was made in"
 UNREADABLE_ON_WINDOWS = ("Wine runs only as the owner of its prefix, so the job cannot give up the right "
@@ -810,11 +968,22 @@ CASES = [
     *both_separators("unreadable folder mid-tree", unreadable_folder, windows=UNREADABLE_ON_WINDOWS),
     *both_separators("folders named with '*' and '?'", star_folder, windows="'*' and '?' cannot be in a Windows name"),
     *both_separators("path past 4,096 bytes", long_path, windows="the Windows build is held to MAX_PATH"),
+    *both_separators("an exFAT destination through FUSE, names that fold to one", fat_family("exfat")),
+    Case("an exFAT destination through FUSE, names that fold to one, '.', copy", fat_family("exfat"), ".", False),
+    *both_separators("a FAT32 destination through FUSE, names that fold to one", fat_family("fat")),
+    Case("an ext4 case-folding destination, '.', move", casefold_folder, ".", True),
+    *both_separators("names that fold to one, the other spelling there from before", folded_names_seam,
+                     windows="Wine finds the other spelling without regard to case and the copy takes its "
+                     "spelling, which the harness, comparing paths exactly, cannot follow; the exFAT rows hold it"),
+    Case("a read-only earlier copy of a read-only source, '.', move", read_only_earlier_copy, ".", True),
+    Case("a stopped job's temporary on exFAT, which keeps no marks, '.', move", unproven_temporary, ".", True,
+         "the Windows build's temporaries go by their job's folder and process, marks or none"),
 ]
 
 
 def run_tree_case(runner, scratch, case):
     top = tempfile.mkdtemp(prefix="tree-", dir=scratch)
+    options = {}
     try:
         job, options = case.build(top, case)
         before = snapshot(top)
@@ -846,7 +1015,11 @@ def run_tree_case(runner, scratch, case):
                 "the box does not list the folder links the job left", done)
         fail_on(check_left_out(runner, job, done, options.get("left out", ())),
                 "the box does not name what it left out", done)
+        fail_on(check_strays_named(runner, job, done, options.get("strays named", ())),
+                "the box does not name the temporaries left by stopped jobs", done)
     finally:
+        if options.get("unmount"):
+            options["unmount"]()
         remove_tree(top)
 
 

@@ -34,6 +34,7 @@ bool PosixOnly::mountSmallFileSystem(const std::string&, unsigned long long) { r
 bool PosixOnly::refuseUnnamedFiles() { return false; }
 bool PosixOnly::refuseLinkingByDescriptor() { return false; }
 bool PosixOnly::refuseRenamingWithoutReplacing() { return false; }
+bool PosixOnly::refuseHardLinks() { return false; }
 bool PosixOnly::makeFifo(const std::string&) { return false; }
 std::string PosixOnly::folderOnAnotherFileSystem(const std::string&) { return std::string(); }
 
@@ -147,6 +148,9 @@ bool PosixOnly::refuseUnnamedFiles() { return refuseCall(SYS_openat, 2, O_TMPFIL
 bool PosixOnly::refuseLinkingByDescriptor() { return refuseCall(SYS_linkat, 4, AT_EMPTY_PATH, ENOENT); }
 
 bool PosixOnly::refuseRenamingWithoutReplacing() { return refuseCall(SYS_renameat2, 4, RENAME_NOREPLACE, EINVAL); }
+
+// The old name's address is never 0 in its low half, so every call has a bit set there.
+bool PosixOnly::refuseHardLinks() { return refuseCall(SYS_linkat, 1, ~0u, EPERM); }
 
 bool PosixOnly::makeFifo(const std::string& posixName) { return mkfifo(posixName.c_str(), 0666) == 0; }
 

@@ -51,6 +51,10 @@ class PosixOnly {
   // (renameat2 with RENAME_NOREPLACE fails with EINVAL), as some file systems do.
   static bool refuseRenamingWithoutReplacing();
 
+  // In a child: from now on the kernel refuses every hard link (linkat
+  // fails with EPERM), as FAT and exFAT do.
+  static bool refuseHardLinks();
+
   // Makes a FIFO (named pipe) under the POSIX name; false where there are none.
   static bool makeFifo(const std::string& posixName);
 

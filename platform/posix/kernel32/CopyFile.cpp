@@ -5,7 +5,8 @@
 // name. A new name is linked straight to its place; a replacement is linked
 // to a temporary name first and renamed over the old target. Where the file
 // system has no unnamed files, the copy is written under a temporary name and
-// renamed. A temporary carries the mark of StaleCopies while it has its
+// renamed (over a claim of the name where neither a rename that refuses to
+// replace nor a second link is there: ClaimedPlacement). A temporary carries the mark of StaleCopies while it has its
 // name, so that a later copy into the folder removes it only if a killed
 // process left it, and never a user's file of a like name. The copy takes
 // the source's permission bits (and so its read-only state, as on Windows)
@@ -25,12 +26,12 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "platform/posix/kernel32/ClaimedPlacement.h"
 #include "platform/posix/kernel32/KernelCopy.h"
 #include "platform/posix/kernel32/PathAt.h"
 #include "platform/posix/kernel32/PosixError.h"
 #include "platform/posix/kernel32/PosixPath.h"
 #include "platform/posix/kernel32/ReadOnlyMode.h"
-#include "platform/posix/kernel32/RenameEntry.h"
 #include "platform/posix/kernel32/StaleCopies.h"
 #include "platform/posix/kernel32/SyncLedger.h"
 
@@ -176,7 +177,7 @@ class CopyTarget {
   // that stays besides the placed copy does not fail the copy.
   int renameTemporaryWithoutReplacing() {
     bool named = false;
-    const int error = renameWithoutReplacing(at.base, temporary.c_str(), at.base, at.name, false, named);
+    const int error = placeWithoutReplacing(at.base, temporary.c_str(), at.name, named);
     if (!named) return error;
     temporary.clear();
     return 0;

@@ -11,7 +11,9 @@
 // with the exact name of a temporary, whose process no longer runs, and which
 // carries the mark with that very name. Where the file system keeps no user
 // attributes (FAT, exFAT, NFS before 4.2, tmpfs before Linux 6.6), a
-// temporary carries no mark, and one that a killed process left stays.
+// temporary carries no mark, and one that a killed process left stays (the
+// name's form is platformCopyTemporaryPrefix's, so that a caller can tell the
+// user of it; GetVolumeInformationByHandleW says where marks are kept).
 #pragma once
 
 #include <string>

@@ -184,6 +184,13 @@ typedef struct _FILE_ATTRIBUTE_TAG_INFO {
 #define IO_REPARSE_TAG_CLOUD_MASK 0x0000F000u
 #define IsReparseTagNameSurrogate(tag) (((tag) & 0x20000000u) != 0)
 
+// GetVolumeInformationByHandleW: of the flags, the one the layer's callers ask for.
+#define FILE_SUPPORTS_EXTENDED_ATTRIBUTES 0x00800000u
+BOOL WINAPI GetVolumeInformationByHandleW(HANDLE file, LPWSTR volumeNameBuffer, DWORD volumeNameSize,
+                                          LPDWORD volumeSerialNumber, LPDWORD maximumComponentLength,
+                                          LPDWORD fileSystemFlags, LPWSTR fileSystemNameBuffer,
+                                          DWORD fileSystemNameSize);
+
 BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
                                          DWORD bufferSize);
 BOOL WINAPI SetFileInformationByHandle(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
