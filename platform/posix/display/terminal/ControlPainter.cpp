@@ -16,8 +16,6 @@ constexpr char32_t unfilled = U'\u2591';
 constexpr char32_t shortened = U'\u2026';  // marks a text cut short to fit its cells
 constexpr DWORD simpleStatic = 0x0B;    // SS_SIMPLE: one line, no wrapping
 constexpr DWORD noWrapStatic = 0x0C;    // SS_LEFTNOWORDWRAP
-constexpr DWORD ellipsisMask = 0xC000;  // SS_ELLIPSISMASK
-constexpr DWORD pathEllipsis = 0x8000;  // SS_PATHELLIPSIS: a path, cut in its middle
 
 // Writes within the cells a control may use.
 struct Pen {
@@ -212,7 +210,7 @@ TextLines staticText(const Pen& pen, const WindowView& view, int firstLine) {
   // A label one row high shows as much of its one line as fits: wrapped, it
   // would show only its first word.
   // A path is one line, cut rather than wrapped, as Windows draws it.
-  bool path = (view.style & ellipsisMask) == pathEllipsis;
+  bool path = (view.style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS;
   bool wrap = type != simpleStatic && type != noWrapStatic && !path && pen.area.height() > 1;
   std::vector<std::u32string> lines = WordWrap::lines(label.text, wrap ? pen.area.width() : 0);
   TextLines shown;
