@@ -210,6 +210,38 @@ TEST(ProgramDialogLayout, BrowseButtonsStayOnTheirFieldsRow) {
   }
 }
 
+// A push button too narrow in the grid for its word widens into the free
+// cells beside it: "[Cancel]", never "[Canc…]", at every size.
+TEST(ProgramDialogLayout, ButtonsKeepTheirWords) {
+  struct Case {
+    int dialog;
+    int button;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {IDD_SETTINGS, IDOK, "OK"}, {IDD_SETTINGS, IDCANCEL, "Cancel"}, {IDD_PROGRESS, IDCANCEL, "Cancel"}};
+  for (Size size : sizes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + " " + c.shown);
+      ProgramDialog dialog(c.dialog, size);
+      win32posix::CellGrid grid = dialog.show();
+      HWND button = GetDlgItem(dialog.window, c.button);
+      int row = rowWith(grid, c.shown);
+      ASSERT_GE(row, 0) << "the word is cut";
+      Drawn drawn = drawnBy(grid, row, button);
+      ASSERT_GE(drawn.first, 0);
+      std::u32string text = drawn.text;
+      EXPECT_TRUE(text.front() == U'[' || text.front() == U'<') << "its bracket";
+      EXPECT_TRUE(text.back() == U']' || text.back() == U'>') << "its bracket";
+      EXPECT_NE(text.find(win32posix::Utf8::decode(c.shown)), std::u32string::npos);
+      // Beside its neighbours, a free cell still.
+      for (int column : {drawn.first - 1, drawn.last + 1}) {
+        EXPECT_EQ(grid.at(column, row).glyph == U' ' || grid.at(column, row).glyph == U'\u2502', true) << column;
+      }
+    }
+  }
+}
+
 // The cells of a window's frame: its corners.
 struct Frame {
   int left = -1;
