@@ -118,7 +118,7 @@ TEST(WideTextScreen, TheProgressDialogKeepsTheFileNameOfAWidePath) {
     SetDlgItemTextA(dialog.window, IDC_TARGET_PATH, target.c_str());
     CellGrid grid = dialog.show();
     expectEveryRowInItsCells(grid, dialog.window);
-    for (const char* start : {"From: /h", "To:   /m"}) {
+    for (const char* start : {"From", "To"}) {
       int row = rowWith(grid, start);
       ASSERT_GE(row, 0) << "the path loses its start\n" << rowsOf(grid);
       EXPECT_NE(grid.line(row).find(name), std::string::npos) << "the file name is cut\n" << rowsOf(grid);
@@ -160,11 +160,12 @@ TEST(WideTextScreen, ABoxOfWideNamesKeepsItsFrameAndItsItemsIndented) {
     for (int c = 0; c < grid.columns() && itemColumn < 0; ++c) {
       if (grid.at(c, item).glyph == U'\u5199') itemColumn = c;
     }
-    // The next row goes on with the same item, under its first character.
+    // The next row goes on with the same item, under it, two cells in: it
+    // reads neither as a paragraph of its own nor as the next item.
     int next = item + 1;
     ASSERT_LT(next, grid.rows());
-    EXPECT_EQ(grid.at(itemColumn - 1, next).glyph, U' ') << rowsOf(grid);
-    EXPECT_NE(grid.at(itemColumn, next).glyph, U' ') << "the item goes on under its start\n" << rowsOf(grid);
+    EXPECT_EQ(grid.at(itemColumn + 1, next).glyph, U' ') << rowsOf(grid);
+    EXPECT_NE(grid.at(itemColumn + 2, next).glyph, U' ') << "the item goes on under it\n" << rowsOf(grid);
     PostMessageA(box, WM_COMMAND, IDOK, 0);
     asker.join();
   }

@@ -50,7 +50,8 @@ TEST(WordWrap, BreaksBetweenWordsThenAfterASeparatorNeverInsideAName) {
   }
 }
 
-// An item under a heading keeps its indent on its continuation lines.
+// An item under a heading keeps its indent, and two cells more, on its
+// continuation lines.
 TEST(WordWrap, ContinuationLinesStandUnderTheirItem) {
   struct Case {
     const char* text;
@@ -60,10 +61,10 @@ TEST(WordWrap, ContinuationLinesStandUnderTheirItem) {
   const Case cases[] = {
       {"2 files could not be copied:\n    a.txt: access is denied to it\n    b.txt: gone",
        20,
-       {"2 files could not be", "copied:", "    a.txt: access is", "    denied to it", "    b.txt: gone"}},
-      {"    photos/2023/summer/beach.jpg", 20, {"    photos/2023/", "    summer/beach.jpg"}},
+       {"2 files could not be", "copied:", "    a.txt: access is", "      denied to it", "    b.txt: gone"}},
+      {"    photos/2023/summer/beach.jpg", 20, {"    photos/2023/", "      summer/", "      beach.jpg"}},
       // An indent of half the line or more would leave too little: it is not kept.
-      {"          a b c d e f", 12, {"          a", "b c d e f"}},
+      {"    a b c d e f", 12, {"    a b c d", "e f"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);

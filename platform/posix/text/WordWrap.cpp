@@ -32,8 +32,11 @@ size_t breakPoint(const std::u32string& line, size_t textStart, size_t lastBlank
 void wrapParagraph(const std::u32string& paragraph, int width, std::vector<std::u32string>& lines) {
   size_t lead = paragraph.find_first_not_of(U' ');
   if (lead == std::u32string::npos) lead = paragraph.size();
-  // An indent that would leave less than half a line for the text is not kept.
-  std::u32string hang(static_cast<long long>(lead) * 2 < width ? lead : 0, U' ');
+  // Continuation lines of an indented item stand two cells further in: under
+  // the item, and still told apart from the next item. An indent that would
+  // leave less than half a line for the text is not kept.
+  size_t under = lead > 0 ? lead + 2 : 0;
+  std::u32string hang(static_cast<long long>(under) * 2 < width ? under : 0, U' ');
   std::u32string line;
   int cells = 0;
   size_t textStart = lead;  // blanks before this are the indent, no place to break

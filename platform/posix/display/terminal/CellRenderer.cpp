@@ -181,8 +181,8 @@ bool isOneLineField(const WindowView& view, const CellClip& cells) {
 }
 
 // A label that the grid cannot fit before its field, where a proportional
-// font could, takes the cells it lacks from the start of the field rather
-// than lose letters or touch it: the fields that start in that column all
+// font could, takes the cells it lacks (but for its colon) from the start of
+// the field rather than lose letters or touch it: the fields that start in that column all
 // start later by as much, so that they stay aligned, each keeping at least
 // half of its cells. Buttons are no fields: one that starts in the same
 // column stays.
@@ -192,7 +192,9 @@ void labelsBeforeTheirFields(const WindowView& parent, std::vector<ChildArea>& a
     const WindowView& label = parent.children[i];
     if (label.kind != WindowView::Kind::text || areas[i].gap == 0) continue;
     int own = areas[i].cells.right - areas[i].gap - areas[i].cells.left;
-    int wanted = labelCells(label, (label.style & SS_NOPREFIX) == 0) - own;
+    // The colon is what a reader misses least (LabelFit): it is not worth a cell of the field.
+    bool colon = !label.text.empty() && label.text.back() == ':';
+    int wanted = labelCells(label, (label.style & SS_NOPREFIX) == 0) - (colon ? 1 : 0) - own;
     if (wanted > 0) lacking[areas[i].cells.right] = std::max(lacking[areas[i].cells.right], wanted);
   }
   for (auto& [column, cells] : lacking) {
