@@ -16,6 +16,9 @@ namespace {
 std::string journalOf(const TempTree& tree) { return tree.root() + "/journal.txt"; }
 
 std::vector<std::string> runStartUpProgram(const TempTree& tree, const std::string& arguments) {
+  // The test runner's output is no terminal: natively the program would refuse to start without a screen.
+  static char headless[] = "KELVANE_DISPLAY=headless";
+  putenv(headless);
   const std::string journal = journalOf(tree);
   const std::string command = "cd . && \"" STARTUP_PROGRAM "\" \"" + journal + "\" " + arguments;
   EXPECT_EQ(std::system(command.c_str()), 0) << command;

@@ -10,23 +10,28 @@
 using win32posix::Display;
 using win32posix::DisplayBackEnds;
 
-TEST(DisplayBackEnds, TheSettingChoosesElseATerminalOnBothEnds) {
+TEST(DisplayBackEnds, TheSettingChoosesElseTheTerminal) {
   struct Case {
     const char* setting;
-    bool inputIsTerminal;
-    bool outputIsTerminal;
     const char* chosen;
   };
   const Case cases[] = {
-      {"terminal", false, false, "terminal"}, {"headless", true, true, "headless"},
-      {nullptr, true, true, "terminal"},      {nullptr, true, false, "headless"},
-      {nullptr, false, true, "headless"},     {"", true, true, "terminal"},
-      {"unknown", false, true, "headless"},   {"unknown", true, true, "terminal"},
+      {"terminal", "terminal"}, {"headless", "headless"}, {nullptr, "terminal"}, {"", "terminal"}, {"unknown", "terminal"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.setting != nullptr ? c.setting : "(unset)");
-    EXPECT_STREQ(DisplayBackEnds::choose(c.setting, c.inputIsTerminal, c.outputIsTerminal).name, c.chosen);
+    EXPECT_STREQ(DisplayBackEnds::choose(c.setting).name, c.chosen);
   }
+}
+
+// Headless shows nothing, so nothing keeps it from starting anywhere.
+TEST(DisplayBackEnds, HeadlessLacksNothingTheTerminalLacksATerminal) {
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  EXPECT_EQ(DisplayBackEnds::headless().lacking(ends[0], ends[1], nullptr), "");
+  EXPECT_EQ(DisplayBackEnds::find("terminal")->lacking(ends[0], ends[1], "xterm"), "standard input is not a terminal");
+  close(ends[0]);
+  close(ends[1]);
 }
 
 TEST(DisplayBackEnds, EveryRowIsFoundByItsName) {

@@ -140,14 +140,17 @@ void expectLabelBesideItsField(Size size, const Pair& pair) {
   }
   std::u32string label = win32posix::Utf8::decode(pair.label);
   std::u32string bare = label.substr(0, label.size() - 1);
-  if (shown == label) {
-    EXPECT_LE(lastGlyph + 2, fieldCells.first) << "a whole label keeps its free cell";
-  } else if (shown != bare) {
+  std::string rows;
+  for (int r = 0; r < grid.rows(); ++r) rows += grid.line(r) + "\n";
+  SCOPED_TRACE(rows);
+  // Whole, without its colon, or cut: the free cell before the field stays.
+  EXPECT_LE(lastGlyph + 2, fieldCells.first) << "a label keeps its free cell";
+  if (shown != label && shown != bare) {
     EXPECT_EQ(shown.back(), U'\u2026') << "a shortened label is marked";
     EXPECT_EQ(label.compare(0, shown.size() - 1, shown, 0, shown.size() - 1), 0);
     // A cut that falls on a space leaves the space out.
     int spaces = label[shown.size() - 1] == U' ' ? 1 : 0;
-    EXPECT_EQ(lastGlyph + 1 + spaces, fieldCells.first) << "shortened no more than it must be";
+    EXPECT_EQ(lastGlyph + 2 + spaces, fieldCells.first) << "shortened no more than it must be";
   }
 }
 
@@ -160,27 +163,32 @@ TEST(ProgramDialogLayout, EachLabelStopsBeforeItsFieldAtEverySize) {
   }
 }
 
-// What each label shows, at the sizes where the cells are short.
-TEST(ProgramDialogLayout, LabelsGiveUpTheirColonAndFreeCellBeforeTheirLetters) {
-  struct Case {
-    Size size;
-    const Pair& pair;
-    const char* shown;
-  };
-  const Case cases[] = {
-      {{80, 24}, pairs[0], "Source:"},     {{80, 24}, pairs[1], "Destination"}, {{80, 24}, pairs[2], "File mask:"},
-      {{80, 24}, pairs[4], "From"},        {{80, 24}, pairs[5], "To:"},         {{40, 12}, pairs[0], "Source"},
-      {{40, 12}, pairs[1], "Desti\u2026"}, {{40, 12}, pairs[2], "File\u2026"},  {{40, 12}, pairs[3], "Separ\u2026"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(std::to_string(c.size.columns) + " x " + std::to_string(c.size.rows) + " " + c.pair.label);
-    ProgramDialog dialog(c.pair.dialog, c.size);
-    HWND field = GetDlgItem(dialog.window, c.pair.field);
-    SetWindowTextA(field, c.pair.text);
-    win32posix::CellGrid grid = dialog.show();
-    int row = rowOf(grid, field, c.pair.text);
-    ASSERT_GE(row, 0);
-    EXPECT_EQ(trimmed(drawnBy(grid, row, dialog.childWithText(c.pair.label)).text), win32posix::Utf8::decode(c.shown));
+// Where the cells are short, a label takes the cells it lacks (but for its
+// colon) from the start of its field, rather than lose letters or touch it,
+// and the fields of one column start together still.
+TEST(ProgramDialogLayout, LabelsStayWholeAndTheirFieldsAligned) {
+  for (Size size : {Size{80, 24}, Size{40, 12}}) {
+    for (int dialogId : {IDD_SETTINGS, IDD_PROGRESS}) {
+      SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + " dialog " + std::to_string(dialogId));
+      ProgramDialog dialog(dialogId, size);
+      for (const Pair& pair : pairs) {
+        if (pair.dialog == dialogId) SetWindowTextA(GetDlgItem(dialog.window, pair.field), pair.text);
+      }
+      win32posix::CellGrid grid = dialog.show();
+      int fieldsStart = -1;
+      for (const Pair& pair : pairs) {
+        if (pair.dialog != dialogId) continue;
+        SCOPED_TRACE(pair.label);
+        int row = rowOf(grid, GetDlgItem(dialog.window, pair.field), pair.text);
+        ASSERT_GE(row, 0);
+        std::u32string label = win32posix::Utf8::decode(pair.label);
+        std::u32string shown = trimmed(drawnBy(grid, row, dialog.childWithText(pair.label)).text);
+        EXPECT_TRUE(shown == label || shown == label.substr(0, label.size() - 1)) << "shown: " << shown.size();
+        int start = drawnBy(grid, row, GetDlgItem(dialog.window, pair.field)).first;
+        if (fieldsStart < 0) fieldsStart = start;
+        EXPECT_EQ(start, fieldsStart) << "the fields start in one column";
+      }
+    }
   }
 }
 
@@ -200,6 +208,38 @@ TEST(ProgramDialogLayout, BrowseButtonsStayOnTheirFieldsRow) {
       Drawn button = drawnBy(grid, row, GetDlgItem(dialog.window, buttonId));
       EXPECT_GE(button.first, 0) << "button " << buttonId << " is not on its field's row";
       EXPECT_NE(button.text.find(U']'), std::u32string::npos) << "button " << buttonId;
+    }
+  }
+}
+
+// A push button too narrow in the grid for its word widens into the free
+// cells beside it: "[Cancel]", never "[Canc…]", at every size.
+TEST(ProgramDialogLayout, ButtonsKeepTheirWords) {
+  struct Case {
+    int dialog;
+    int button;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {IDD_SETTINGS, IDOK, "OK"}, {IDD_SETTINGS, IDCANCEL, "Cancel"}, {IDD_PROGRESS, IDCANCEL, "Cancel"}};
+  for (Size size : sizes) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::to_string(size.columns) + " x " + std::to_string(size.rows) + " " + c.shown);
+      ProgramDialog dialog(c.dialog, size);
+      win32posix::CellGrid grid = dialog.show();
+      HWND button = GetDlgItem(dialog.window, c.button);
+      int row = rowWith(grid, c.shown);
+      ASSERT_GE(row, 0) << "the word is cut";
+      Drawn drawn = drawnBy(grid, row, button);
+      ASSERT_GE(drawn.first, 0);
+      std::u32string text = drawn.text;
+      EXPECT_TRUE(text.front() == U'[' || text.front() == U'<') << "its bracket";
+      EXPECT_TRUE(text.back() == U']' || text.back() == U'>') << "its bracket";
+      EXPECT_NE(text.find(win32posix::Utf8::decode(c.shown)), std::u32string::npos);
+      // Beside its neighbours, a free cell still.
+      for (int column : {drawn.first - 1, drawn.last + 1}) {
+        EXPECT_EQ(grid.at(column, row).glyph == U' ' || grid.at(column, row).glyph == U'\u2502', true) << column;
+      }
     }
   }
 }

@@ -53,6 +53,7 @@ struct ExpectedDialog {
 };
 
 constexpr uint32_t LABEL = 0x50020000;           // WS_CHILD | WS_VISIBLE | WS_GROUP | SS_LEFT
+constexpr uint32_t PATH_LABEL = 0x50028000;      // LABEL | SS_PATHELLIPSIS: a path loses its middle, not its name
 constexpr uint32_t DEFAULT_BUTTON = 0x50010001;  // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON
 constexpr uint32_t BUTTON = 0x50010000;          // WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON
 constexpr uint32_t EDIT = 0x50810080;            // WS_CHILD | WS_VISIBLE | WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL
@@ -63,9 +64,9 @@ const ExpectedDialog progressDialog = {
     dialog(0x80C808C8, 0x00000008, 360, 95, {
         control(1031, STATIC_CLASS, "Copying:", 8, 8, 344, 8, LABEL),
         control(1035, STATIC_CLASS, "From:", 8, 20, 20, 8, LABEL),
-        control(1033, STATIC_CLASS, "", 32, 20, 320, 8, LABEL),
+        control(1033, STATIC_CLASS, "", 32, 20, 320, 8, PATH_LABEL),
         control(1036, STATIC_CLASS, "To:", 8, 32, 12, 8, LABEL),
-        control(1034, STATIC_CLASS, "", 32, 32, 320, 8, LABEL),
+        control(1034, STATIC_CLASS, "", 32, 32, 320, 8, PATH_LABEL),
         control(1029, "msctls_progress32", "", 8, 48, 344, 14, 0x50800000),
         control(2, BUTTON_CLASS, "&Cancel", 154, 73, 50, 14, DEFAULT_BUTTON),
     })};

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <string>
 
 namespace win32posix {
 
@@ -13,10 +14,13 @@ Display& Display::instance() {
   return *display;
 }
 
-void Display::start() {
-  const DisplayBackEndRow& chosen = DisplayBackEnds::choose(std::getenv("KELVANE_DISPLAY"), isatty(STDIN_FILENO) != 0,
-                                                            isatty(STDOUT_FILENO) != 0);
-  if (&chosen != &DisplayBackEnds::headless()) start(chosen.name, STDIN_FILENO, STDOUT_FILENO);
+std::string Display::start() {
+  const DisplayBackEndRow& chosen = DisplayBackEnds::choose(std::getenv("KELVANE_DISPLAY"));
+  if (&chosen == &DisplayBackEnds::headless()) return std::string();
+  std::string lack = chosen.lacking(STDIN_FILENO, STDOUT_FILENO, std::getenv("TERM"));
+  if (!lack.empty()) return lack;
+  if (!start(chosen.name, STDIN_FILENO, STDOUT_FILENO)) return "the terminal could not be opened";
+  return std::string();
 }
 
 bool Display::start(const char* name, int input, int output) {

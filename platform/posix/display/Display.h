@@ -4,11 +4,12 @@
 // do, so they stay headless whatever they run in.
 //
 // KELVANE_DISPLAY names the back end (DisplayBackEnds); without it the
-// terminal is chosen when standard input and standard output are both terminals.
+// terminal is chosen, and a program that cannot be seen there does not start.
 #pragma once
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/posix/display/DisplayBackEnds.h"
 
@@ -16,8 +17,9 @@ namespace win32posix {
 
 class Display {
  public:
-  // Starts the back end the environment asks for.
-  static void start();
+  // Starts the back end the environment asks for; what keeps it from
+  // showing the windows when it cannot (the screen then stays headless), else empty.
+  static std::string start();
   // Shows the windows through the named back end on these descriptors (a
   // benchmark passes a pseudo-terminal); false, and the screen as it was,
   // when there is none of that name or it cannot start.

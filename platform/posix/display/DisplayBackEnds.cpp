@@ -3,16 +3,18 @@
 #include <cstring>
 
 #include "platform/posix/display/HeadlessDisplay.h"
+#include "platform/posix/display/terminal/TerminalAbility.h"
 #include "platform/posix/display/terminal/TerminalDisplay.h"
 
 namespace win32posix {
 namespace {
 
 std::unique_ptr<DisplayBackEnd> startHeadless(int, int) { return std::make_unique<HeadlessDisplay>(); }
+std::string headlessLacks(int, int, const char*) { return std::string(); }
 
 const DisplayBackEndRow rows[] = {
-    {"headless", startHeadless},
-    {"terminal", TerminalDisplay::open},
+    {"headless", startHeadless, headlessLacks},
+    {"terminal", TerminalDisplay::open, TerminalAbility::lacking},
 };
 
 }  // namespace
@@ -25,9 +27,9 @@ const DisplayBackEndRow* DisplayBackEnds::find(const char* name) {
   return nullptr;
 }
 
-const DisplayBackEndRow& DisplayBackEnds::choose(const char* setting, bool inputIsTerminal, bool outputIsTerminal) {
+const DisplayBackEndRow& DisplayBackEnds::choose(const char* setting) {
   if (const DisplayBackEndRow* named = find(setting)) return *named;
-  return inputIsTerminal && outputIsTerminal ? *find("terminal") : headless();
+  return *find("terminal");
 }
 
 const DisplayBackEndRow& DisplayBackEnds::headless() { return rows[0]; }

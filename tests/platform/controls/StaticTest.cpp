@@ -47,4 +47,19 @@ TEST(StaticTest, DisabledLabelKeepsItsTextAndAnswersTheDialogManager) {
   EXPECT_EQ(SendMessageA(label, WM_GETDLGCODE, 0, 0), DLGC_STATIC);
 }
 
+// A path static only draws its text cut in the middle: the text itself, which
+// the progress dialog's tests and the window-text reader read back, stays
+// whole, shown or not, and the style stays the static's.
+TEST(StaticTest, PathEllipsisKeepsTheWholeTextAndItsStyle) {
+  ControlParent parent;
+  HWND path = parent.add("STATIC", "", SS_LEFT | SS_PATHELLIPSIS, staticId, 40, 12);
+  const char whole[] = "C:\\a rather long folder\\and another one\\the file.txt";
+  ASSERT_TRUE(SetWindowTextA(path, whole));
+  ShowWindow(path, SW_SHOW);
+  char text[128] = {};
+  EXPECT_EQ(GetWindowTextA(path, text, sizeof text), static_cast<int>(sizeof whole - 1));
+  EXPECT_STREQ(text, whole);
+  EXPECT_EQ(static_cast<DWORD>(GetWindowLongA(path, GWL_STYLE)) & SS_ELLIPSISMASK, static_cast<DWORD>(SS_PATHELLIPSIS));
+}
+
 }  // namespace

@@ -17,6 +17,10 @@ struct Cell {
   unsigned char attributes = 0;
   HWND window = nullptr;
   bool closeBox = false;
+  // A wide glyph takes its cell and the next, whose `tail` says so; a
+  // combining mark rides on the cell of the character it marks.
+  bool tail = false;
+  char32_t mark = 0;
 };
 
 class CellGrid {
@@ -27,8 +31,10 @@ class CellGrid {
   int rows() const { return height; }
   bool contains(int column, int row) const;
   const Cell& at(int column, int row) const;
-  // Outside the grid nothing is written.
-  void put(int column, int row, char32_t glyph, unsigned char attributes, HWND window);
+  // Outside the grid nothing is written. Returns the cells the glyph takes
+  // (DisplayWidth): a mark joins the cell before `column` and takes none; a
+  // wide glyph without a second cell in the grid shows as a blank.
+  int put(int column, int row, char32_t glyph, unsigned char attributes, HWND window);
   void markCloseBox(int column, int row);
 
   // One row as UTF-8, for reading the screen back.
@@ -41,6 +47,9 @@ class CellGrid {
   HWND cursorOwner = nullptr;
 
  private:
+  Cell& cell(int column, int row);
+  void release(int column, int row);
+
   int width;
   int height;
   std::vector<Cell> cells;

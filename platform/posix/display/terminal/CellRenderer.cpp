@@ -1,9 +1,11 @@
 #include "platform/posix/display/terminal/CellRenderer.h"
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 #include "platform/posix/display/terminal/ControlPainter.h"
+#include "platform/posix/text/DisplayWidth.h"
 #include "platform/posix/text/Utf8.h"
 
 namespace win32posix {
@@ -59,8 +61,8 @@ void caption(CellGrid& grid, const WindowView& view, const Box& box) {
   std::u32string title = U" " + Utf8::decode(view.text) + U" ";
   int column = box.left + 2;
   for (char32_t c : title) {
-    if (column >= end) break;
-    grid.put(column++, box.top, c, attributes | (view.active ? Cell::reverse : 0), view.handle);
+    if (column + DisplayWidth::of(c) > end) break;
+    column += grid.put(column, box.top, c, attributes | (view.active ? Cell::reverse : 0), view.handle);
   }
 }
 
@@ -162,6 +164,83 @@ struct ChildArea {
   int gap = 0;
 };
 
+// The cells a control's label takes, without its mnemonic marks.
+int labelCells(const WindowView& view, bool prefixes) {
+  std::u32string text = Utf8::decode(view.text);
+  int cells = DisplayWidth::of(text);
+  for (size_t i = 0; prefixes && i + 1 < text.size(); ++i) {
+    if (text[i] == U'&') cells -= DisplayWidth::of(text[i++]);
+  }
+  return cells;
+}
+
+bool isOneLineField(const WindowView& view, const CellClip& cells) {
+  if (cells.height() != 1) return false;
+  if (view.kind == WindowView::Kind::edit) return (view.style & ES_MULTILINE) == 0;
+  return view.kind == WindowView::Kind::text && (view.style & SS_TYPEMASK) <= SS_RIGHT;
+}
+
+// A label that the grid cannot fit before its field, where a proportional
+// font could, takes the cells it lacks (but for its colon) from the start of
+// the field rather than lose letters or touch it: the fields that start in that column all
+// start later by as much, so that they stay aligned, each keeping at least
+// half of its cells. Buttons are no fields: one that starts in the same
+// column stays.
+void labelsBeforeTheirFields(const WindowView& parent, std::vector<ChildArea>& areas) {
+  std::map<int, int> lacking;  // by the column the fields start in
+  for (size_t i = 0; i < areas.size(); ++i) {
+    const WindowView& label = parent.children[i];
+    if (label.kind != WindowView::Kind::text || areas[i].gap == 0) continue;
+    int own = areas[i].cells.right - areas[i].gap - areas[i].cells.left;
+    // The colon is what a reader misses least (LabelFit): it is not worth a cell of the field.
+    bool colon = !label.text.empty() && label.text.back() == ':';
+    int wanted = labelCells(label, (label.style & SS_NOPREFIX) == 0) - (colon ? 1 : 0) - own;
+    if (wanted > 0) lacking[areas[i].cells.right] = std::max(lacking[areas[i].cells.right], wanted);
+  }
+  for (auto& [column, cells] : lacking) {
+    for (size_t j = 0; j < areas.size(); ++j) {
+      const CellClip& field = areas[j].cells;
+      if (field.left == column && isOneLineField(parent.children[j], field)) {
+        cells = std::min(cells, field.width() - (field.width() + 1) / 2);
+      }
+    }
+  }
+  for (size_t i = 0; i < areas.size(); ++i) {
+    ChildArea& area = areas[i];
+    auto found = lacking.find(area.cells.left);
+    if (found != lacking.end() && isOneLineField(parent.children[i], area.cells)) area.cells.left += found->second;
+    found = lacking.find(area.cells.right);
+    if (found != lacking.end() && area.gap > 0) area.cells.right += found->second;
+  }
+}
+
+// A push button too narrow for its words between its brackets widens into
+// the free cells beside it, keeping one free cell from its neighbours and
+// staying within its parent: "[Cancel]", not "[Canc…]".
+void buttonsKeepTheirWords(const WindowView& parent, std::vector<ChildArea>& areas, const CellClip& clip) {
+  for (size_t i = 0; i < areas.size(); ++i) {
+    if (!isPushButton(parent.children[i])) continue;
+    CellClip& own = areas[i].cells;
+    int lacking = labelCells(parent.children[i], true) + 2 - own.width();
+    if (lacking <= 0) continue;
+    int leftmost = clip.left;
+    int rightmost = clip.right;
+    for (size_t j = 0; j < areas.size(); ++j) {
+      const CellClip& other = areas[j].cells;
+      if (j == i || !sameRows(own, other)) continue;
+      if (other.right <= own.left) leftmost = std::max(leftmost, other.right + 1);
+      if (other.left >= own.right) rightmost = std::min(rightmost, other.left - 1);
+    }
+    int roomLeft = std::max(0, own.left - leftmost);
+    int roomRight = std::max(0, rightmost - own.right);
+    int toLeft = std::min(roomLeft, lacking / 2);
+    int toRight = std::min(roomRight, lacking - toLeft);
+    toLeft = std::min(roomLeft, lacking - toRight);
+    own.left -= toLeft;
+    own.right += toRight;
+  }
+}
+
 // The cells each child draws in. Every control keeps at least one.
 std::vector<ChildArea> childAreas(const WindowView& parent, const CellLayout& layout, const CellClip& clip) {
   std::vector<CellClip> cells;
@@ -182,6 +261,8 @@ std::vector<ChildArea> childAreas(const WindowView& parent, const CellLayout& la
     area.cells.right = std::max(area.cells.right, area.cells.left + 1);
     areas.push_back(area);
   }
+  labelsBeforeTheirFields(parent, areas);
+  buttonsKeepTheirWords(parent, areas, clip);
   return areas;
 }
 

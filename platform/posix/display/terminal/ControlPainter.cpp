@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/posix/display/terminal/LabelFit.h"
+#include "platform/posix/text/DisplayWidth.h"
 #include "platform/posix/text/Utf8.h"
 #include "platform/posix/text/WordWrap.h"
 
@@ -25,12 +26,23 @@ struct Pen {
   HWND window;
   unsigned char base;  // dimmed when the control is disabled
 
-  void put(int column, int row, char32_t glyph, unsigned char attributes = 0) const {
-    if (visible.contains(column, row)) grid.put(column, row, glyph, base | attributes, window);
+  // Returns the cells the glyph takes. A wide glyph whose second cell is
+  // not the control's shows as a blank, so that it never covers a neighbour
+  // or the frame.
+  int put(int column, int row, char32_t glyph, unsigned char attributes = 0) const {
+    int cells = DisplayWidth::of(glyph);
+    if (cells == 0) {
+      if (visible.contains(column - 1, row)) grid.put(column, row, glyph, base | attributes, window);
+    } else if (cells == 2 && visible.contains(column, row) && !visible.contains(column + 1, row)) {
+      grid.put(column, row, U' ', base | attributes, window);
+    } else if (visible.contains(column, row)) {
+      grid.put(column, row, glyph, base | attributes, window);
+    }
+    return cells;
   }
   // Returns the column after the text.
   int write(int column, int row, const std::u32string& text, unsigned char attributes = 0) const {
-    for (char32_t c : text) put(column++, row, c, attributes);
+    for (char32_t c : text) column += put(column, row, c, attributes);
     return column;
   }
   void blank() const {
@@ -61,27 +73,44 @@ struct Label {
 
   int write(const Pen& pen, int column, int row, unsigned char attributes) const {
     for (size_t i = 0; i < text.size(); ++i) {
-      pen.put(column++, row, text[i], attributes | (i == mnemonic ? Cell::underline : 0));
+      column += pen.put(column, row, text[i], attributes | (i == mnemonic ? Cell::underline : 0));
     }
     return column;
   }
 
+  int cells() const { return DisplayWidth::of(text); }
+
   // The label cut to `cells`, its last cell then showing that it was.
   Label fitted(int cells) const {
-    if (cells <= 0 || static_cast<int>(text.size()) <= cells) return *this;
-    Label cut{text.substr(0, static_cast<size_t>(cells - 1)) + shortened, mnemonic};
-    if (cut.mnemonic != std::u32string::npos && cut.mnemonic >= static_cast<size_t>(cells - 1)) {
-      cut.mnemonic = std::u32string::npos;
-    }
+    if (cells <= 0 || DisplayWidth::of(text) <= cells) return *this;
+    size_t kept = DisplayWidth::fitting(text, cells - 1);
+    Label cut{text.substr(0, kept) + shortened, mnemonic};
+    if (cut.mnemonic != std::u32string::npos && cut.mnemonic >= kept) cut.mnemonic = std::u32string::npos;
     return cut;
   }
 
   // A one-line label beside a field: see LabelFit.
-  Label beside(int cells, int gap) const {
-    LabelFit fit = LabelFit::of(text, cells, gap);
+  Label beside(int cells) const {
+    LabelFit fit = LabelFit::of(text, cells);
     Label shown{text.substr(0, fit.kept), mnemonic < fit.kept ? mnemonic : std::u32string::npos};
     if (fit.cut) shown.text.push_back(shortened);
     return shown;
+  }
+
+  // A path cut in the middle: what is after its last separator (the name
+  // the reader looks for) stays whole while it can, and the folders give way
+  // from their end; a name too long even alone loses its start.
+  Label pathFitted(int cells) const {
+    if (cells <= 0 || DisplayWidth::of(text) <= cells) return *this;
+    size_t separator = text.find_last_of(U"/\\");
+    std::u32string name = separator == std::u32string::npos ? text : text.substr(separator);
+    int room = cells - 1 - DisplayWidth::of(name);
+    if (room < 0) {
+      size_t kept = DisplayWidth::fittingAtEnd(text, cells - 1);
+      return Label{shortened + text.substr(text.size() - kept), std::u32string::npos};
+    }
+    size_t head = DisplayWidth::fitting(text.substr(0, text.size() - name.size()), room);
+    return Label{text.substr(0, head) + shortened + name, mnemonic < head ? mnemonic : std::u32string::npos};
   }
 };
 
@@ -94,7 +123,7 @@ void pushButton(const Pen& pen, const WindowView& view, bool isDefault) {
   // The label stays between the brackets, shortened if it must be.
   int inner = pen.area.width() - 2;
   Label label = Label::of(view.text, true).fitted(inner);
-  int start = pen.area.left + 1 + std::max(0, (inner - static_cast<int>(label.text.size())) / 2);
+  int start = pen.area.left + 1 + std::max(0, (inner - label.cells()) / 2);
   for (int c = pen.area.left; c < pen.area.right; ++c) pen.put(c, row, U' ', look);
   // The default button wears angle brackets, the others square ones.
   pen.put(pen.area.left, row, isDefault ? U'<' : U'[', look);
@@ -113,7 +142,7 @@ void checkBox(const Pen& pen, const WindowView& view, bool radio) {
   int row = pen.middleRow();
   int column = pen.write(pen.area.left, row, checkMark(view, radio));
   pen.put(column, row, U' ');
-  Label::of(view.text, true).beside(pen.area.right - pen.gap - column - 1, pen.gap).write(pen, column + 1, row, focusMark(view));
+  Label::of(view.text, true).beside(pen.area.right - pen.gap - column - 1).write(pen, column + 1, row, focusMark(view));
 }
 
 void groupBox(const Pen& pen, const WindowView& view) {
@@ -180,7 +209,9 @@ TextLines staticText(const Pen& pen, const WindowView& view, int firstLine) {
   Label label = Label::of(view.text, (view.style & SS_NOPREFIX) == 0);
   // A label one row high shows as much of its one line as fits: wrapped, it
   // would show only its first word.
-  bool wrap = type != simpleStatic && type != noWrapStatic && pen.area.height() > 1;
+  // A path is one line, cut rather than wrapped, as Windows draws it.
+  bool path = (view.style & SS_ELLIPSISMASK) == SS_PATHELLIPSIS;
+  bool wrap = type != simpleStatic && type != noWrapStatic && !path && pen.area.height() > 1;
   std::vector<std::u32string> lines = WordWrap::lines(label.text, wrap ? pen.area.width() : 0);
   TextLines shown;
   shown.lines = static_cast<int>(lines.size());
@@ -188,17 +219,26 @@ TextLines staticText(const Pen& pen, const WindowView& view, int firstLine) {
   shown.first = std::clamp(firstLine, 0, std::max(0, shown.lines - shown.rows));
   int row = pen.area.top;
   for (size_t i = static_cast<size_t>(shown.first); i < lines.size(); ++i) {
-    int width = static_cast<int>(lines[i].size());
+    int width = DisplayWidth::of(lines[i]);
     int column = pen.area.left;
     if (type == SS_CENTER) column += std::max(0, (pen.area.width() - width) / 2);
     if (type == SS_RIGHT) column += std::max(0, pen.area.width() - width);
     // A mnemonic is marked where it stands in the first line, the only place labels keep one.
     Label line{lines[i], i == 0 && label.mnemonic < lines[i].size() ? label.mnemonic : std::u32string::npos};
-    Label fitted = wrap ? line.fitted(pen.area.width()) : line.beside(pen.area.width() - pen.gap, pen.gap);
+    Label fitted = wrap                          ? line.fitted(pen.area.width())
+                   : path ? line.pathFitted(pen.area.width() - pen.gap)
+                                                      : line.beside(pen.area.width() - pen.gap);
     fitted.write(pen, column, row++, 0);
   }
   // Only a text of several rows scrolls: a label of one shows what fits of it.
   return wrap ? shown : TextLines{};
+}
+
+// The cells the text between two byte offsets takes; a password's stars take one each.
+size_t cellsBetween(const WindowView& view, size_t from, size_t to) {
+  if (to <= from) return 0;
+  if ((view.style & ES_PASSWORD) != 0) return Utf8::count(view.text, from, to);
+  return static_cast<size_t>(DisplayWidth::of(Utf8::decode(view.text.substr(from, to - from))));
 }
 
 void edit(const Pen& pen, const WindowView& view) {
@@ -209,25 +249,23 @@ void edit(const Pen& pen, const WindowView& view) {
   if ((view.style & ES_PASSWORD) != 0) shown.assign(shown.size(), U'*');
   // The selection shows while the edit has the focus, or always with ES_NOHIDESEL.
   bool showSelection = view.focused || (view.style & ES_NOHIDESEL) != 0;
-  size_t selectionStart = std::min(view.caret, view.anchor);
-  size_t selectionEnd = std::max(view.caret, view.anchor);
+  size_t from = cellsBetween(view, first, std::min(view.caret, view.anchor));
+  size_t to = cellsBetween(view, first, std::max(view.caret, view.anchor));
   // The caret needs a cell of its own: at the end of a full edit the text moves on by one more.
-  size_t caretCells = view.caret > first ? Utf8::count(view.text, first, view.caret) : 0;
+  size_t caretCells = cellsBetween(view, first, view.caret);
   size_t width = static_cast<size_t>(pen.area.width());
   size_t skip = view.focused && width > 0 && caretCells >= width ? caretCells - width + 1 : 0;
-  shown.erase(0, std::min(skip, shown.size()));
-  auto cellOf = [&](size_t offset) {
-    size_t cells = offset > first ? Utf8::count(view.text, first, offset) : 0;
-    return cells > skip ? cells - skip : 0;
-  };
-  size_t from = cellOf(selectionStart);
-  size_t to = cellOf(selectionEnd);
-  for (size_t i = 0; i < shown.size(); ++i) {
-    bool selected = showSelection && i >= from && i < to;
-    pen.put(pen.area.left + static_cast<int>(i), row, shown[i], Cell::underline | (selected ? Cell::reverse : 0));
+  size_t at = 0;  // cells from the first visible character
+  for (char32_t c : shown) {
+    // A wide character that the scrolling cuts in half is left out.
+    if (at >= skip) {
+      bool selected = showSelection && at >= from && at < to;
+      pen.put(pen.area.left + static_cast<int>(at - skip), row, c, Cell::underline | (selected ? Cell::reverse : 0));
+    }
+    at += static_cast<size_t>(DisplayWidth::of(c));
   }
   if (!view.focused || view.caret < first) return;
-  int caretColumn = pen.area.left + static_cast<int>(cellOf(view.caret));
+  int caretColumn = pen.area.left + static_cast<int>(caretCells - skip);
   if (!pen.area.contains(caretColumn, row)) return;
   pen.grid.hasCursor = true;
   pen.grid.cursorColumn = caretColumn;

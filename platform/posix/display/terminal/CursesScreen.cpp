@@ -121,7 +121,10 @@ void CursesScreen::show(const CellGrid& grid) {
   for (int r = 0; r < rows; ++r) {
     for (int c = 0; c < columns; ++c) {
       const Cell& cell = grid.at(c, r);
-      wchar_t text[2] = {unicode ? static_cast<wchar_t>(cell.glyph) : static_cast<wchar_t>(asciiFor(cell.glyph)), 0};
+      // The wide glyph before took this cell too; without Unicode it showed as one "?", and this cell stays blank.
+      if (cell.tail && unicode) continue;
+      wchar_t text[3] = {unicode ? static_cast<wchar_t>(cell.glyph) : static_cast<wchar_t>(asciiFor(cell.tail ? U' ' : cell.glyph)),
+                         unicode ? static_cast<wchar_t>(cell.mark) : 0, 0};
       cchar_t shown;
       setcchar(&shown, text, attributesOf(cell.attributes), 0, nullptr);
       mvwadd_wch(stdscr, r, c, &shown);  // the last cell reports an error for the cursor it cannot advance

@@ -1,21 +1,20 @@
 #include "platform/posix/display/terminal/LabelFit.h"
 
-#include <algorithm>
+#include "platform/posix/text/DisplayWidth.h"
 
 namespace win32posix {
 
-LabelFit LabelFit::of(const std::u32string& text, int cells, int gap) {
-  const auto fits = [](size_t length, int room) { return static_cast<long long>(length) <= room; };
-  if (fits(text.size(), cells)) return LabelFit{text.size(), false};
-  size_t bare = !text.empty() && text.back() == U':' ? text.size() - 1 : text.size();
-  if (fits(bare, cells)) return LabelFit{bare, false};
-  int room = cells + std::max(gap, 0);
-  if (fits(bare, room)) return LabelFit{bare, false};
-  if (room <= 0) return LabelFit{0, false};
+LabelFit LabelFit::of(const std::u32string& text, int cells) {
+  int whole = DisplayWidth::of(text);
+  if (whole <= cells) return LabelFit{text.size(), false, whole};
+  bool colon = !text.empty() && text.back() == U':';
+  size_t bare = colon ? text.size() - 1 : text.size();
+  if (colon && whole - 1 <= cells) return LabelFit{bare, false, whole - 1};
+  if (cells <= 0) return LabelFit{0, false, 0};
   // A cut that ends on a space shows "File…", not "File …".
-  size_t kept = std::min(bare, static_cast<size_t>(room - 1));
+  size_t kept = DisplayWidth::fitting(text.substr(0, bare), cells - 1);
   while (kept > 0 && text[kept - 1] == U' ') --kept;
-  return LabelFit{kept, true};
+  return LabelFit{kept, true, DisplayWidth::of(text.substr(0, kept)) + 1};
 }
 
 }  // namespace win32posix

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/posix/text/Utf8.h"
+#include "platform/posix/text/DisplayWidth.h"
 #include "platform/posix/text/WordWrap.h"
 #include "platform/posix/user32/controls/ControlMessages.h"
 #include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
@@ -126,7 +127,7 @@ BoxLayout layoutOf(const MessageBoxState& state) {
   short textLeft = state.icon != nullptr ? static_cast<short>(margin + iconSize + margin) : margin;
   std::vector<std::u32string> lines = WordWrap::lines(Utf8::decode(state.text), lineLimit(textLeft));
   size_t longest = 0;
-  for (const std::u32string& line : lines) longest = std::max(longest, line.size());
+  for (const std::u32string& line : lines) longest = std::max(longest, static_cast<size_t>(DisplayWidth::of(line)));
   auto textWidth = static_cast<short>(std::min<size_t>(longest * characterWidth, maximumTextWidth));
   auto textHeight = static_cast<short>(std::min<size_t>(lines.size(), static_cast<size_t>(rowLimit())) * lineHeight);
   layout.text = {textLeft, margin, textWidth, textHeight};
