@@ -358,7 +358,7 @@ class Zip:
 
 class Readme:
     def __init__(self, args, work):
-        self.deb, self.work = args.deb, work
+        self.deb, self.version, self.work = args.deb, args.version, work
         self.text = (ROOT / "README.md").read_text(encoding="utf-8")
 
     def install_line_installs_the_package_as_written(self):
@@ -392,7 +392,21 @@ class Readme:
         if missing:
             raise Failed("; ".join(missing))
 
-    cases = ("install_line_installs_the_package_as_written", "links_lead_to_files")
+    def package_names_carry_this_version(self):
+        named = set(re.findall(r"kelvane[-_](\d[0-9.]*)[-_]", self.text))
+        if named != {self.version}:
+            raise Failed(f"README.md names packages of versions {sorted(named)}, the build makes {self.version}")
+
+    def make_targets_it_names_exist(self):
+        targets = set(re.findall(r"^([\w-]+):", (ROOT / "Makefile").read_text(), re.MULTILINE))
+        named = set(re.findall(r"`make (\w+)", self.text)) | set(re.findall(r"^ {4}make (\w+)", self.text, re.MULTILINE))
+        if not {"run", "test"} <= named:
+            raise Failed(f"README.md lost one of its two commands: it names make {sorted(named)}")
+        if named - targets:
+            raise Failed(f"README.md names make targets the Makefile lacks: {sorted(named - targets)}")
+
+    cases = ("install_line_installs_the_package_as_written", "package_names_carry_this_version",
+             "make_targets_it_names_exist", "links_lead_to_files")
 
 
 # --- the run -----------------------------------------------------------------
