@@ -1,5 +1,5 @@
 # The two commands a newcomer needs, and the packages; see README.md.
-.PHONY: run test package
+.PHONY: run test deb package
 
 # Builds the native program and starts it; ARGS are passed on as its command line.
 run:
@@ -9,6 +9,10 @@ run:
 test:
 	@scripts/run-tests
 
-# Builds the Debian package, the .tar.gz and the Windows zip into build/packages.
+# Builds the Debian package and the .tar.gz into build/packages, without Wine or MinGW.
+deb:
+	@scripts/make-packages deb
+
+# The same, and the Windows zip where MinGW is installed (it says when it skipped the zip).
 package:
 	@scripts/make-packages

@@ -3,18 +3,24 @@
 
     check_packages.py deb --deb FILE --tarball FILE --version V --report FILE
     check_packages.py zip --zip FILE --version V --objdump TOOL --version-test EXE --report FILE
+    check_packages.py readme --deb FILE --version V --report FILE
 
 deb: the Debian package holds the program, its manual page and its documents
      with Debian's owners and modes, depends on what the program links (all
      of it met here), installs and purges into an empty root without
      leftovers, and passes lintian without errors; unpacked into a throw-away root (dpkg -x),
      its kelvane runs real jobs, driven through a terminal by
-     scripts/acceptance; its manual page renders without a warning; the
-     .tar.gz holds the same files.
-zip: the portable zip holds kelvane.exe and README.txt (README.md with CRLF
-     line ends); unzipped into a fresh folder, kelvane.exe imports only
-     system DLLs, carries the version resource, and runs a real job under
-     Wine, driven by scripts/acceptance.
+     scripts/acceptance; its manual page renders without a warning and
+     covers what a user looks up; its README is a text a user reads without
+     the source tree; the .tar.gz holds the same files.
+zip: the portable zip holds kelvane.exe and README.txt (the Windows user's
+     page, with CRLF line ends); unzipped into a fresh folder, kelvane.exe
+     imports only system DLLs, carries the version resource, and runs a real
+     job under Wine, driven by scripts/acceptance.
+readme: the repository's README.md as a newcomer follows it: its install
+     line, run as written from the top of a tree that holds the package
+     where make deb puts it, is one apt accepts, and every file it links
+     (pictures, docs/) is there.
 
 Prints "PASS name" or "FAIL name: reason" per case and writes the results as
 JUnit XML, the format of the GoogleTest reports that scripts/sum-results adds
@@ -67,6 +73,36 @@ def drive(build, program, scenarios, work, extra=()):
         raise Failed(f"scenarios passed: {passed}, wanted {sorted(scenarios)}")
 
 
+# --- what a user reads ---------------------------------------------------------
+
+# Words that belong to the source tree and mean nothing to a user who has only
+# the package: its build commands and its folders.
+BUILD_WORDS = ("make run", "make test", "make deb", "make package", "cmake", "build/", "scripts/", "README.md",
+               "apt install ./", "MinGW", "ctest")
+# Short enough for a terminal or Notepad without wrapping.
+LONGEST_LINE = 80
+
+
+def user_page_problems(text, version):
+    """What makes a shipped README no page for a user: pictures or links it
+    cannot follow, build instructions, overlong lines, a version left
+    unfilled, and no word on the licence."""
+    problems = []
+    if re.search(r"!\[|\]\(|\.png\b", text):
+        problems.append("it links pictures or pages")
+    problems += [f'it speaks of "{w}"' for w in BUILD_WORDS if w.lower() in text.lower()]
+    long = [i + 1 for i, line in enumerate(text.splitlines()) if len(line) > LONGEST_LINE]
+    if long:
+        problems.append(f"lines {long[:5]} are longer than {LONGEST_LINE} characters")
+    if "@" in text:
+        problems.append("a placeholder was not filled in")
+    if version not in text:
+        problems.append(f"it does not name the version {version}")
+    if not re.search(r"no licence", text, re.IGNORECASE):
+        problems.append("it does not say that there is no licence")
+    return problems
+
+
 # --- the Debian package and the tarball --------------------------------------
 
 # The files the package installs below /usr, with their modes; nothing else
@@ -74,7 +110,7 @@ def drive(build, program, scenarios, work, extra=()):
 DEB_FILES = {
     "usr/bin/kelvane": 0o755,
     "usr/share/man/man1/kelvane.1.gz": 0o644,
-    "usr/share/doc/kelvane/README.md": 0o644,
+    "usr/share/doc/kelvane/README": 0o644,
     "usr/share/doc/kelvane/copyright": 0o644,
     "usr/share/doc/kelvane/changelog.gz": 0o644,
 }
@@ -184,10 +220,19 @@ class Deb:
         if warnings.returncode != 0 or warnings.stderr.strip():
             raise Failed(f"man --warnings (status {warnings.returncode}): {warnings.stderr.strip()}")
         shown = re.sub(r".\x08", "", warnings.stdout)
+        # What a user comes to the page for: the keys, masks, separators, the
+        # report file and where it goes, the exit status, and where else to look.
         for wanted in ("kelvane - copy the files", "KELVANE_DISPLAY", "headless", "EXIT STATUS",
-                       "Delete source files", "Shift+Tab", f"Kelvane {self.version}"):
+                       "Delete source files", "Shift+Tab", "Alt+", "Escape", "MASKS", "SEPARATORS",
+                       "kelvane-report-", "TMPDIR", "SEE ALSO", f"Kelvane {self.version}"):
             if wanted not in shown:
                 raise Failed(f'the rendered page lacks "{wanted}"')
+
+    def readme_is_a_page_for_a_user(self):
+        path = self.unpacked() / "usr/share/doc/kelvane/README"
+        problems = user_page_problems(path.read_text(encoding="utf-8"), self.version)
+        if problems:
+            raise Failed("usr/share/doc/kelvane/README: " + "; ".join(problems))
 
     def lintian_finds_no_errors(self):
         need("lintian")
@@ -215,7 +260,8 @@ class Deb:
             raise Failed("the tarball's kelvane is not the package's")
 
     cases = ("control_names_the_version_and_the_libraries", "holds_exactly_the_program_and_its_documents",
-             "installs_and_purges_without_leftovers", "unpacked_program_runs_real_jobs", "manual_page_renders_without_a_warning", "lintian_finds_no_errors",
+             "installs_and_purges_without_leftovers", "unpacked_program_runs_real_jobs",
+             "manual_page_renders_without_a_warning", "readme_is_a_page_for_a_user", "lintian_finds_no_errors",
              "tarball_holds_what_the_package_installs")
 
 
@@ -273,10 +319,13 @@ class Zip:
             if names != want:
                 raise Failed(f"the zip holds {sorted(names)}, wanted {sorted(want)}")
             readme = archive.read(f"{self.top}/README.txt")
-        source = (ROOT / "README.md").read_bytes()
-        if readme != source.replace(b"\n", b"\r\n"):
-            bare = readme.replace(b"\r\n", b"").count(b"\n")
-            raise Failed(f"README.txt is not README.md with CRLF line ends ({bare} bare line feeds)")
+        # Notepad on older Windows shows a file with bare line feeds as one line.
+        bare = readme.replace(b"\r\n", b"").count(b"\n")
+        if bare or not readme.endswith(b"\r\n"):
+            raise Failed(f"README.txt has {bare} bare line feeds and must end with CRLF")
+        problems = user_page_problems(readme.decode("utf-8").replace("\r\n", "\n"), self.version)
+        if problems:
+            raise Failed("README.txt: " + "; ".join(problems))
 
     def program_imports_only_system_dlls(self):
         headers = run(self.objdump, "-p", str(self.exe()))
@@ -305,6 +354,61 @@ class Zip:
              "unzipped_program_carries_the_version_resource", "unzipped_program_runs_a_real_job_under_wine")
 
 
+# --- the repository's README ------------------------------------------------
+
+class Readme:
+    def __init__(self, args, work):
+        self.deb, self.version, self.work = args.deb, args.version, work
+        self.text = (ROOT / "README.md").read_text(encoding="utf-8")
+
+    def install_line_installs_the_package_as_written(self):
+        lines = [line.strip() for line in self.text.splitlines() if re.match(r"\s*sudo apt install \./", line)]
+        if len(lines) != 1:
+            raise Failed(f"README.md should hold one `sudo apt install ./…` line, holds {lines}")
+        path = lines[0].split()[-1]
+        if Path(path).name != self.deb.name:
+            raise Failed(f"README.md installs {path}, the build makes {self.deb.name}")
+        # A tree as make deb leaves it; the line runs from its top, simulated,
+        # so that nothing of this machine changes.
+        tree = self.work / "tree"
+        (tree / Path(path).parent).mkdir(parents=True)
+        shutil.copy(self.deb, tree / path)
+        command = lines[0].split()[1:]
+        command.insert(command.index("install") + 1, "--simulate")
+        need(command[0])
+        done = subprocess.run(command, cwd=tree, capture_output=True, text=True, timeout=180, check=False)
+        if done.returncode != 0 or "Inst kelvane" not in done.stdout:
+            raise Failed(f"{' '.join(command)} (status {done.returncode}): {(done.stdout + done.stderr).strip()[-800:]}")
+
+    def links_lead_to_files(self):
+        missing = []
+        for page in [ROOT / "README.md", *sorted((ROOT / "docs").glob("*.md"))]:
+            for target in re.findall(r"\]\(([^)\s]+)\)", page.read_text(encoding="utf-8")):
+                if re.match(r"[a-z]+:", target):
+                    continue
+                file = target.split("#", 1)[0]
+                if file and not (page.parent / file).exists():
+                    missing.append(f"{page.relative_to(ROOT)} links {target}")
+        if missing:
+            raise Failed("; ".join(missing))
+
+    def package_names_carry_this_version(self):
+        named = set(re.findall(r"kelvane[-_](\d[0-9.]*)[-_]", self.text))
+        if named != {self.version}:
+            raise Failed(f"README.md names packages of versions {sorted(named)}, the build makes {self.version}")
+
+    def make_targets_it_names_exist(self):
+        targets = set(re.findall(r"^([\w-]+):", (ROOT / "Makefile").read_text(), re.MULTILINE))
+        named = set(re.findall(r"`make (\w+)", self.text)) | set(re.findall(r"^ {4}make (\w+)", self.text, re.MULTILINE))
+        if not {"run", "test"} <= named:
+            raise Failed(f"README.md lost one of its two commands: it names make {sorted(named)}")
+        if named - targets:
+            raise Failed(f"README.md names make targets the Makefile lacks: {sorted(named - targets)}")
+
+    cases = ("install_line_installs_the_package_as_written", "package_names_carry_this_version",
+             "make_targets_it_names_exist", "links_lead_to_files")
+
+
 # --- the run -----------------------------------------------------------------
 
 def write_report(path, suite, results):
@@ -321,7 +425,7 @@ def write_report(path, suite, results):
 
 def main(argv):
     parser = argparse.ArgumentParser(description="Checks Kelvane's packages as a user gets them.")
-    parser.add_argument("kind", choices=("deb", "zip"))
+    parser.add_argument("kind", choices=("deb", "zip", "readme"))
     parser.add_argument("--version", required=True)
     parser.add_argument("--report", type=Path, required=True)
     parser.add_argument("--deb", type=Path)
@@ -333,7 +437,7 @@ def main(argv):
     args = parser.parse_args(argv)
 
     work = Path(tempfile.mkdtemp(prefix="kelvane-packages."))
-    checks = (Deb if args.kind == "deb" else Zip)(args, work)
+    checks = {"deb": Deb, "zip": Zip, "readme": Readme}[args.kind](args, work)
     results = []
     try:
         for name in checks.cases:
