@@ -109,6 +109,7 @@ void CopyJob::run() {
   }
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
+  dialog.showLatest();
   dialog.end(0);
 }
 
