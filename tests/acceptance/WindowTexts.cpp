@@ -8,10 +8,10 @@
 // one child line per child window in Z order. Exit code 0, or 1 when no
 // window has that title.
 //
-// With --repaint before the title it prints nothing and asks each such
-// window to paint itself anew, frame and children, as an uncovered window
-// would: a picture taken after that shows what a fresh paint of the texts
-// it holds gives, to compare with what the screen showed before.
+// With --repaint before the title it then asks each such window to paint
+// itself anew, frame and children, as an uncovered window would: a picture
+// taken after that shows what a fresh paint of the texts it holds gives, to
+// compare with what the screen showed before.
 #include <windows.h>
 
 #include <string>
@@ -81,16 +81,13 @@ BOOL CALLBACK printWindow(HWND window, LPARAM param) {
   auto& search = *reinterpret_cast<Search*>(param);
   if (!IsWindowVisible(window) || textOf(window) != search.title) return TRUE;
   ++search.found;
-  if (search.repaint) {
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
-    return TRUE;
-  }
   RECT r{};
   GetWindowRect(window, &r);
   write("window " + std::to_string(reinterpret_cast<UINT_PTR>(window)) + " " + std::to_string(r.left) + " " +
         std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) + " " +
         classOf(window) + "\n");
   EnumChildWindows(window, printChild, 0);
+  if (search.repaint) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
 
