@@ -22,8 +22,8 @@ most 1.20 of the protocol floor on both separators.
     bench/windows_goal.py [--files N] [--folders N] [--rounds N] [--separators ".\\"]
                           [--program EXE] [--compare EXE] [--folder DIR]
 
-Default: 10,000 files of 1 KiB in 100 folders, 3 rounds (some twenty minutes
-under Wine today; --files 2000 --folders 20 is a quick run). --compare runs
+Default: 10,000 files of 1 KiB in 100 folders, 3 rounds (near an hour
+on a busy machine; --files 2000 --folders 20 is a quick run). --compare runs
 another kelvane.exe in the same turns, printed against the first, to measure
 a change. Uses $DISPLAY and $WINEPREFIX when set, else its own Xvfb and the
 build's prefix, as scripts/acceptance does. Prints "skip: ..." and exits 0
