@@ -80,7 +80,8 @@ ProgressDialog::Shown ProgressDialog::now(const Shown& control) const {
     return seen;
   }
   std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
-  seen.text.assign(text.data(), static_cast<std::size_t>(GetWindowTextA(window, text.data(), static_cast<int>(text.size()))));
+  const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  seen.text.assign(text.data(), static_cast<std::size_t>(length));
   return seen;
 }
 

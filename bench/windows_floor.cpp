@@ -187,7 +187,8 @@ std::string asFolder(std::string path) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc < 5 || std::strlen(argv[3]) != 1 || (std::strcmp(argv[4], "direct") != 0 && std::strcmp(argv[4], "moved") != 0) ||
+  const bool placement = argc >= 5 && (std::strcmp(argv[4], "direct") == 0 || std::strcmp(argv[4], "moved") == 0);
+  if (!placement || std::strlen(argv[3]) != 1 ||
       (argc > 5 && std::strcmp(argv[5], "protocol") != 0)) {
     std::fprintf(stderr, "usage: windows_floor SOURCE DESTINATION SEPARATOR direct|moved [protocol]\n");
     return 2;

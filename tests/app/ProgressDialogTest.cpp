@@ -93,7 +93,8 @@ TEST_F(ProgressDialogTest, ControlsHoldEachTextAtOnceAndShowTheLastBeforeTheEnd)
       char text[512] = {};
       GetWindowTextA(window, text, sizeof text);
       if (event.text != text) notHeld.push_back(std::to_string(event.control) + " " + event.text + " / " + text);
-    } else if (event.message == PBM_SETPOS && SendMessageA(window, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(event.wParam)) {
+    } else if (event.message == PBM_SETPOS &&
+               SendMessageA(window, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(event.wParam)) {
       notHeld.push_back("bar " + std::to_string(event.wParam));
     }
   };
@@ -103,7 +104,8 @@ TEST_F(ProgressDialogTest, ControlsHoldEachTextAtOnceAndShowTheLastBeforeTheEnd)
   EXPECT_EQ(notHeld, Texts{});
   ASSERT_EQ(dialog.textsOf(IDC_SOURCE_PATH).size(), 41u);
   const bool paintsThroughProcedures =
-      std::any_of(dialog.redraws.begin(), dialog.redraws.end(), [](const ProgressEvent& r) { return r.message == WM_PAINT; });
+      std::any_of(dialog.redraws.begin(), dialog.redraws.end(),
+                  [](const ProgressEvent& redraw) { return redraw.message == WM_PAINT; });
   for (int control : {IDC_STATUS, IDC_SOURCE_PATH, IDC_TARGET_PATH, IDC_PROGRESS_BAR}) {
     SCOPED_TRACE(control);
     std::size_t lastChange = 0, lastAllowed = 0, lastPaint = 0;
