@@ -113,6 +113,7 @@ void CopyJob::run() {
   noteUnprovenTemporaries();
   report.cancelled = index < count;
   if (!dialog.cancelRequested) setPosition(controls, count);
+  dialog.showLatest();
   dialog.end(0);
 }
 

@@ -1,11 +1,23 @@
 #include "app/ProgressDialog.h"
 
+#include <vector>
+
 #include "app/CopyJob.h"
 #include "framework/DialogItem.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 
-ProgressDialog::ProgressDialog(HWND ownerWindow) : Dialog(IDD_PROGRESS, ownerWindow) {}
+namespace {
+
+// The repaint timer's id among the dialog's timers.
+constexpr UINT_PTR repaintTimer = 1;
+
+}  // namespace
+
+ProgressDialog::ProgressDialog(HWND ownerWindow)
+    : Dialog(IDD_PROGRESS, ownerWindow),
+      shown{{IDC_STATUS, {}},      {IDC_FROM_LABEL, {}},  {IDC_SOURCE_PATH, {}},
+            {IDC_TO_LABEL, {}},    {IDC_TARGET_PATH, {}}, {IDC_PROGRESS_BAR, {}}} {}
 
 // Handled, so that Dialog's default does not end the dialog under the job.
 bool ProgressDialog::onClose() {
@@ -29,6 +41,9 @@ bool ProgressDialog::onInitDialog() {
   status.setText("Listing files ...");
   fromLabel.setText("");
   toLabel.setText("");
+  // Cancel keeps redrawing itself: it is the one control the user acts on.
+  for (const Shown& control : shown) SendMessageA(GetDlgItem(handle, control.id), WM_SETREDRAW, FALSE, 0);
+  SetTimer(handle, repaintTimer, repaintMilliseconds, nullptr);
   HANDLE worker = startWorker();
   if (worker != nullptr) {
     CloseHandle(worker);
@@ -38,6 +53,53 @@ bool ProgressDialog::onInitDialog() {
     end(0);
   }
   return true;
+}
+
+// Not handled: the dialog paints itself as ever, and the next frame paints
+// the controls it painted over.
+bool ProgressDialog::onPaint(WPARAM) {
+  exposed = true;
+  return false;
+}
+
+bool ProgressDialog::onTimer(WPARAM timerId) {
+  if (timerId != repaintTimer) return false;
+  repaintChanged();
+  return true;
+}
+
+// The repaint runs on the dialog's own thread, as every paint of its controls must.
+void ProgressDialog::showLatest() { SendMessageA(handle, WM_TIMER, repaintTimer, 0); }
+
+ProgressDialog::Shown ProgressDialog::now(const Shown& control) const {
+  Shown seen{control.id, {}};
+  HWND window = GetDlgItem(handle, control.id);
+  if (control.id == IDC_PROGRESS_BAR) {
+    seen.position = SendMessageA(window, PBM_GETPOS, 0, 0);
+    seen.top = SendMessageA(window, PBM_GETRANGE, FALSE, 0);
+    return seen;
+  }
+  std::vector<char> text(static_cast<std::size_t>(GetWindowTextLengthA(window)) + 1, '\0');
+  const int length = GetWindowTextA(window, text.data(), static_cast<int>(text.size()));
+  seen.text.assign(text.data(), static_cast<std::size_t>(length));
+  return seen;
+}
+
+// Each control that differs from what it last showed redraws once, now, and
+// goes back to holding its changes until the next frame.
+void ProgressDialog::repaintChanged() {
+  for (Shown& control : shown) {
+    Shown seen = now(control);
+    if (!exposed && seen.text == control.text && seen.position == control.position && seen.top == control.top) {
+      continue;
+    }
+    HWND window = GetDlgItem(handle, control.id);
+    SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+    SendMessageA(window, WM_SETREDRAW, FALSE, 0);
+    control = std::move(seen);
+  }
+  exposed = false;
 }
 
 HANDLE ProgressDialog::startWorker() {

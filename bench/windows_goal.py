@@ -2,18 +2,32 @@
 """The Windows build's copy speed as a user meets it: kelvane.exe under Wine,
 started with the source and the destination on its command line, its
 settings dialog confirmed with Enter (xdotool, as scripts/acceptance drives
-it), timed from the start of the command to the end of the process, against
-`wine xcopy /s /i /q /y` on the same tree. The two alternate, in turns, each
-round into a fresh destination made and removed outside the timing; the goal
-is the median of the rounds' kelvane.exe/xcopy ratios.
+it; for the separator "\\" typed into its field first), timed from the start
+of the command to the end of the process, against three others on the same
+tree, whole commands too:
 
-    bench/windows_goal.py [--files N] [--folders N] [--rounds N] [--program EXE] [--folder DIR]
+  protocol floor  bench/windows_floor.cpp with "protocol": the same walk and
+                  names, each copy placed the cheapest way known under Wine,
+                  and a dialog thread that receives the four synchronous
+                  sends a file and paints at the screen's pace; what the
+                  design itself makes any job do;
+  floor           the same without the dialog: Wine's own cost of the files;
+  xcopy           `wine xcopy /s /i /q /y`, the tool at hand.
 
-Default: 10,000 files of 1 KiB in 100 folders, 3 rounds (some six minutes
-under Wine today; --files 2000 --folders 20 is a quick run). Uses $DISPLAY and
-$WINEPREFIX when set, else its own Xvfb and the build's prefix, as
-scripts/acceptance does. Prints "skip: ..." and exits 0 when Wine, xdotool,
-Xvfb or the Windows build is missing.
+They alternate, in turns, each round into a fresh destination made and
+removed outside the timing, for each separator ("." flat, "\\" the tree);
+each ratio is the median of the rounds' ratios. The goal: kelvane.exe at
+most 1.20 of the protocol floor on both separators.
+
+    bench/windows_goal.py [--files N] [--folders N] [--rounds N] [--separators ".\\"]
+                          [--program EXE] [--compare EXE] [--folder DIR]
+
+Default: 10,000 files of 1 KiB in 100 folders, 3 rounds (near an hour
+on a busy machine; --files 2000 --folders 20 is a quick run). --compare runs
+another kelvane.exe in the same turns, printed against the first, to measure
+a change. Uses $DISPLAY and $WINEPREFIX when set, else its own Xvfb and the
+build's prefix, as scripts/acceptance does. Prints "skip: ..." and exits 0
+when Wine, xdotool, Xvfb or the Windows build is missing.
 """
 import argparse
 import os
@@ -26,13 +40,17 @@ import time
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent
-LIMIT = 1.50
+LIMIT = 1.20
+# Where one folder takes every name, a small folder of temporaries and a move
+# beat CopyFileA into the big folder under Wine; into a tree of small folders
+# the copy straight to its name is the cheaper (docs/benchmarks-windows.md).
+PLACEMENT = {".": "moved", "\\": "direct"}
 # The whole job, not just the start, must fit: generous for slow machines.
 RUN_TIMEOUT = 1800
 
 
 def skip(reason):
-    print(f"skip: windows kelvane.exe/xcopy: {reason}")
+    print(f"skip: windows kelvane.exe/protocol floor: {reason}")
     sys.exit(0)
 
 
@@ -100,9 +118,10 @@ def xdo(*args):
     return subprocess.run(["xdotool", *args], capture_output=True, text=True, timeout=10, check=False)
 
 
-def run_kelvane(program, source, destination):
+def run_kelvane(program, source, destination, separator):
     """Seconds from the command to the program's exit; the settings dialog is
-    confirmed as soon as it shows. The destination exists, so nothing is asked."""
+    confirmed as soon as it shows. The destination exists, so nothing is asked.
+    Another separator replaces the field's text, which a Tab into it selects."""
     destination.mkdir()
     start = time.monotonic()
     app = subprocess.Popen(["wine", str(program), windows_path(source), windows_path(destination)],
@@ -119,7 +138,8 @@ def run_kelvane(program, source, destination):
                 window = found[0]
             else:
                 time.sleep(0.02)
-        if xdo("windowfocus", "--sync", window).returncode != 0 or xdo("key", "Return").returncode != 0:
+        keys = ["Return"] if separator == "." else ["shift+Tab", "shift+Tab", "backslash", "Return"]
+        if xdo("windowfocus", "--sync", window).returncode != 0 or xdo("key", *keys).returncode != 0:
             raise RuntimeError("could not press Enter in the settings dialog")
         code = app.wait(timeout=RUN_TIMEOUT)
     finally:
@@ -129,6 +149,19 @@ def run_kelvane(program, source, destination):
     seconds = time.monotonic() - start
     if code != 0:
         raise RuntimeError(f"kelvane.exe ended with {code}")
+    return seconds
+
+
+def run_floor(floor, source, destination, separator, protocol):
+    destination.mkdir()
+    command = ["wine", str(floor), windows_path(source), windows_path(destination), separator,
+               PLACEMENT[separator]] + (["protocol"] if protocol else [])
+    start = time.monotonic()
+    code = subprocess.run(command, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                          timeout=RUN_TIMEOUT, check=False)
+    seconds = time.monotonic() - start
+    if code.returncode != 0:
+        raise RuntimeError(f"windows_floor ended with {code.returncode}: {code.stderr.decode(errors='replace')}")
     return seconds
 
 
@@ -143,21 +176,78 @@ def run_xcopy(source, destination):
     return seconds
 
 
+def contenders_of(args, work, source, separator):
+    program = work / "kelvane.exe"
+    floor = work / "windows_floor.exe"
+    listed = [("kelvane.exe", lambda d: run_kelvane(program, source, d, separator)),
+              ("protocol floor", lambda d: run_floor(floor, source, d, separator, True)),
+              ("floor", lambda d: run_floor(floor, source, d, separator, False)),
+              ("xcopy", lambda d: run_xcopy(source, d))]
+    if args.compare:
+        listed.insert(1, ("compared", lambda d: run_kelvane(work / "compared.exe", source, d, separator)))
+    return listed
+
+
+def measure(args, work, source, separator):
+    """The seconds of each contender's rounds on one separator."""
+    contenders = contenders_of(args, work, source, separator)
+    seconds = {name: [] for name, _ in contenders}
+    for r in range(args.rounds):
+        # Turns alternate, so that neither always runs on a warmer cache.
+        for name, run in (contenders if r % 2 == 0 else contenders[::-1]):
+            destination = work / "destination"
+            took = run(destination)
+            copied = count_files(destination)
+            left = not_copies(destination) if separator == "." and name != "xcopy" else []
+            shutil.rmtree(destination)
+            if copied != args.files:
+                raise RuntimeError(f"{name} copied {copied} of {args.files} files")
+            if left:
+                raise RuntimeError(f"{name} left {', '.join(left)} in the destination")
+            seconds[name].append(took)
+            print(f"  {separator} round {r + 1} {name:<15} {took:8.2f} s  {took * 1000 / args.files:7.2f} ms a file",
+                  flush=True)
+    return seconds
+
+
+def report(args, separator, seconds):
+    def ratio(a, b):
+        return statistics.median(x / y for x, y in zip(seconds[a], seconds[b]))
+    for name, taken in seconds.items():
+        print(f"  {separator} median {name:<15} {statistics.median(taken):8.2f} s "
+              f"{statistics.median(taken) * 1000 / args.files:7.2f} ms a file")
+    for other in ("floor", "xcopy"):
+        print(f"  {separator} kelvane.exe/{other:<16} {ratio('kelvane.exe', other):.3f}")
+    print(f"  {separator} protocol floor/floor    {ratio('protocol floor', 'floor'):.3f}")
+    if args.compare:
+        print(f"  {separator} kelvane.exe/compared    {ratio('kelvane.exe', 'compared'):.3f}")
+    measured = ratio("kelvane.exe", "protocol floor")
+    verdict = "holds" if measured <= LIMIT else "not met"
+    scenario = "windows." if separator == "." else "windows\\"
+    print(f"goal: {scenario:<9} kelvane.exe/protocol floor at most {LIMIT:.2f}, measured {measured:.3f}: {verdict}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--files", type=int, default=10000)
     parser.add_argument("--folders", type=int, default=100)
     parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--separators", default=".\\", help='some of "." and "\\"')
     parser.add_argument("--program", default=str(ROOT / "build/windows/app/kelvane.exe"))
+    parser.add_argument("--floor", default=str(ROOT / "build/windows/bench/windows_floor.exe"))
+    parser.add_argument("--compare", help="another kelvane.exe, measured in the same turns")
     parser.add_argument("--folder", default=tempfile.gettempdir(), help="where the trees are made")
     args = parser.parse_args()
     if args.files < 1 or args.folders < 1 or args.rounds < 1:
         parser.error("files, folders and rounds must be positive")
+    if not args.separators or any(s not in PLACEMENT for s in args.separators):
+        parser.error('separators are some of "." and "\\"')
     for command in ("wine", "wineserver", "xdotool", "Xvfb"):
         if not shutil.which(command):
             skip(f"{command} is missing (scripts/install-deps)")
-    if not Path(args.program).is_file():
-        skip(f"no {args.program} (cmake --preset windows && cmake --build --preset windows)")
+    for built in (args.program, args.floor) + ((args.compare,) if args.compare else ()):
+        if not Path(built).is_file():
+            skip(f"no {built} (cmake --preset windows && cmake --build --preset windows)")
     xvfb = None
     if not os.environ.get("DISPLAY") or xdo("getdisplaygeometry").returncode != 0:
         xvfb = start_display()
@@ -168,37 +258,18 @@ def main():
         problem = prepare_prefix()
         if problem:
             skip(problem)
-        # A copy of its own, so that a build meanwhile does not change the program between rounds.
-        program = work / "kelvane.exe"
-        shutil.copy(args.program, program)
+        # Copies of their own, so that a build meanwhile does not change a program between rounds.
+        shutil.copy(args.program, work / "kelvane.exe")
+        shutil.copy(args.floor, work / "windows_floor.exe")
+        if args.compare:
+            shutil.copy(args.compare, work / "compared.exe")
         source = work / "source"
         make_tree(source, args.files, args.folders)
         print(f"windows: {args.files} files of 1 KiB in {args.folders} folders, {args.rounds} rounds, "
               f"whole commands under Wine")
-        contenders = [("kelvane.exe", lambda d: run_kelvane(program, source, d)),
-                      ("xcopy", lambda d: run_xcopy(source, d))]
-        seconds = {name: [] for name, _ in contenders}
-        for r in range(args.rounds):
-            # Turns alternate, so that neither always runs on a warmer cache.
-            for name, run in (contenders if r % 2 == 0 else contenders[::-1]):
-                destination = work / "destination"
-                took = run(destination)
-                copied = count_files(destination)
-                left = not_copies(destination) if name == "kelvane.exe" else []
-                shutil.rmtree(destination)
-                if copied != args.files:
-                    raise RuntimeError(f"{name} copied {copied} of {args.files} files")
-                if left:
-                    raise RuntimeError(f"{name} left {', '.join(left)} in the destination")
-                seconds[name].append(took)
-                print(f"  round {r + 1} {name:<12} {took:8.2f} s  {took * 1000 / args.files:7.2f} ms a file",
-                      flush=True)
-        ratios = [k / x for k, x in zip(seconds["kelvane.exe"], seconds["xcopy"])]
-        for name, _ in contenders:
-            print(f"  median {name:<11} {statistics.median(seconds[name]):8.2f} s")
-        measured = statistics.median(ratios)
-        verdict = "holds" if measured <= LIMIT else "not met"
-        print(f"goal: {'windows':<6} {'kelvane.exe/xcopy':<20} at most {LIMIT:.2f}, measured {measured:.3f}: {verdict}")
+        measured = [(separator, measure(args, work, source, separator)) for separator in args.separators]
+        for separator, seconds in measured:
+            report(args, separator, seconds)
         return 0
     except (RuntimeError, subprocess.TimeoutExpired) as failure:
         print(f"windows_goal: {failure}", file=sys.stderr)

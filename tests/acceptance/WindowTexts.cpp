@@ -7,6 +7,11 @@
 //
 // one child line per child window in Z order. Exit code 0, or 1 when no
 // window has that title.
+//
+// With --repaint before the title it then asks each such window to paint
+// itself anew, frame and children, as an uncovered window would: a picture
+// taken after that shows what a fresh paint of the texts it holds gives, to
+// compare with what the screen showed before.
 #include <windows.h>
 
 #include <string>
@@ -63,6 +68,7 @@ void write(const std::string& line) {
 
 struct Search {
   std::string title;
+  bool repaint = false;
   int found = 0;
 };
 
@@ -74,24 +80,26 @@ BOOL CALLBACK printChild(HWND child, LPARAM) {
 BOOL CALLBACK printWindow(HWND window, LPARAM param) {
   auto& search = *reinterpret_cast<Search*>(param);
   if (!IsWindowVisible(window) || textOf(window) != search.title) return TRUE;
+  ++search.found;
   RECT r{};
   GetWindowRect(window, &r);
   write("window " + std::to_string(reinterpret_cast<UINT_PTR>(window)) + " " + std::to_string(r.left) + " " +
         std::to_string(r.top) + " " + std::to_string(r.right) + " " + std::to_string(r.bottom) + " " +
         classOf(window) + "\n");
   EnumChildWindows(window, printChild, 0);
-  ++search.found;
+  if (search.repaint) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN);
   return TRUE;
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc != 2) {
-    write("usage: window_texts TITLE\n");
+  const bool repaint = argc == 3 && lstrcmpW(argv[1], L"--repaint") == 0;
+  if (argc != 2 && !repaint) {
+    write("usage: window_texts [--repaint] TITLE\n");
     return 2;
   }
-  Search search{utf8(argv[1], lstrlenW(argv[1]))};
+  Search search{utf8(argv[argc - 1], lstrlenW(argv[argc - 1])), repaint};
   EnumWindows(printWindow, reinterpret_cast<LPARAM>(&search));
   return search.found > 0 ? 0 : 1;
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
 
@@ -77,6 +79,54 @@ TEST_F(ProgressDialogTest, AWorkerThatCannotStartEndsTheDialogAtOnce) {
   EXPECT_EQ(dialog.textsOf(IDC_STATUS), (Texts{"Listing files ..."}));
   EXPECT_FALSE(tree.exists("out"));
   EXPECT_EQ(dialog.handle, nullptr);
+}
+
+// The screen is painted at its own pace, yet every send of the job returns
+// with its text or position held, and each control is let redraw after the
+// last change the job made to it, before the dialog ends.
+TEST_F(ProgressDialogTest, ControlsHoldEachTextAtOnceAndShowTheLastBeforeTheEnd) {
+  for (int i = 0; i < 40; ++i) tree.writeFile("src/f/" + std::to_string(i) + ".txt", "f");
+  std::vector<std::string> notHeld;
+  dialog.onEvent = [&](RecordingProgressDialog& opened, const ProgressEvent& event) {
+    HWND window = event.control == 0 ? opened.handle : GetDlgItem(opened.handle, event.control);
+    if (event.message == WM_SETTEXT) {
+      char text[512] = {};
+      GetWindowTextA(window, text, sizeof text);
+      if (event.text != text) notHeld.push_back(std::to_string(event.control) + " " + event.text + " / " + text);
+    } else if (event.message == PBM_SETPOS &&
+               SendMessageA(window, PBM_GETPOS, 0, 0) != static_cast<LRESULT>(event.wParam)) {
+      notHeld.push_back("bar " + std::to_string(event.wParam));
+    }
+  };
+
+  EXPECT_EQ(runJob(), 0);
+
+  EXPECT_EQ(notHeld, Texts{});
+  ASSERT_EQ(dialog.textsOf(IDC_SOURCE_PATH).size(), 41u);
+  const bool paintsThroughProcedures =
+      std::any_of(dialog.redraws.begin(), dialog.redraws.end(),
+                  [](const ProgressEvent& redraw) { return redraw.message == WM_PAINT; });
+  for (int control : {IDC_STATUS, IDC_SOURCE_PATH, IDC_TARGET_PATH, IDC_PROGRESS_BAR}) {
+    SCOPED_TRACE(control);
+    std::size_t lastChange = 0, lastAllowed = 0, lastPaint = 0;
+    const ProgressEvent* lastRedraw = nullptr;
+    for (const ProgressEvent& event : dialog.events) {
+      if (event.control == control) lastChange = event.order;
+    }
+    for (const ProgressEvent& redraw : dialog.redraws) {
+      if (redraw.control != control) continue;
+      if (redraw.message == WM_SETREDRAW) lastRedraw = &redraw;
+      if (redraw.message == WM_SETREDRAW && redraw.wParam == TRUE) lastAllowed = redraw.order;
+      if (redraw.message == WM_PAINT) lastPaint = redraw.order;
+    }
+    ASSERT_NE(lastRedraw, nullptr) << "the control was never held from redrawing";
+    EXPECT_EQ(lastRedraw->wParam, static_cast<WPARAM>(FALSE)) << "held again after each frame";
+    EXPECT_GT(lastAllowed, lastChange) << "not redrawn after the job's last change";
+    // Where the controls paint in their own procedures, the paint itself is seen.
+    if (paintsThroughProcedures) {
+      EXPECT_GT(lastPaint, lastChange);
+    }
+  }
 }
 
 }  // namespace

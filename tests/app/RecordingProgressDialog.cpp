@@ -30,9 +30,12 @@ LRESULT CALLBACK recordingProcedure(HWND window, UINT message, WPARAM wParam, LP
     subclassed().erase(found);
     return CallWindowProcA(entry.previous, window, message, wParam, lParam);
   }
+  if (message == WM_PAINT || message == WM_SETREDRAW) {
+    entry.dialog->redraws.push_back({entry.control, message, "", wParam, lParam, ++entry.dialog->recorded});
+  }
   LRESULT result = CallWindowProcA(entry.previous, window, message, wParam, lParam);
   if (isRecorded(message)) {
-    ProgressEvent event{entry.control, message, "", wParam, lParam};
+    ProgressEvent event{entry.control, message, "", wParam, lParam, ++entry.dialog->recorded};
     if (message == WM_SETTEXT && lParam != 0) event.text = reinterpret_cast<const char*>(lParam);
     entry.dialog->events.push_back(event);
     if (entry.dialog->onEvent) entry.dialog->onEvent(*entry.dialog, event);

@@ -17,6 +17,8 @@ struct ProgressEvent {
   std::string text;
   WPARAM wParam;
   LPARAM lParam;
+  // Its place among every message recorded, events and redraws alike.
+  std::size_t order = 0;
 };
 
 class RecordingProgressDialog : public ProgressDialog {
@@ -31,6 +33,10 @@ class RecordingProgressDialog : public ProgressDialog {
   // What the bar received, as "range 0-3" and "pos 1".
   std::vector<std::string> barMessages() const;
   std::vector<ProgressEvent> events;
+  // WM_SETREDRAW and WM_PAINT as each window received them, kept apart from
+  // the events: they say when the screen was let see what the events set.
+  std::vector<ProgressEvent> redraws;
+  std::size_t recorded = 0;
   // Called on the user-interface thread after each recorded message has
   // reached its window.
   std::function<void(RecordingProgressDialog&, const ProgressEvent&)> onEvent;

@@ -607,6 +607,12 @@ BOOL WINAPI GetClientRect(HWND window, LPRECT rect);
 BOOL WINAPI MoveWindow(HWND window, int x, int y, int width, int height, BOOL repaint);
 BOOL WINAPI SetWindowPos(HWND window, HWND insertAfter, int x, int y, int width, int height, UINT flags);
 BOOL WINAPI ClientToScreen(HWND window, LPPOINT point);
+
+// Painting ----------------------------------------------------------------------
+#define RDW_INVALIDATE 0x0001
+#define RDW_ERASE 0x0004
+#define RDW_UPDATENOW 0x0100
+BOOL WINAPI RedrawWindow(HWND window, const RECT* update, HRGN region, UINT flags);
 BOOL WINAPI ScreenToClient(HWND window, LPPOINT point);
 
 // Messages and queues ------------------------------------------------------------
