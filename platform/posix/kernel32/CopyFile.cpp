@@ -18,6 +18,7 @@
 // routine or the cancel flag stops never reaches any name. The layer has no
 // handles for the open files, so the routine gets none (NULL).
 #include <fcntl.h>
+#include <limits.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -57,8 +58,10 @@ const mode_t creationMask = [] {
   return mask;
 }();
 
-// Where the copy goes: the folder that holds the target, open, and "." in
-// it (see PathAt); and the target's name relative to that.
+// Where the copy goes: the folder that holds the target, as an open folder
+// and "." for a long name (see PathAt), or as its own name relative to the
+// current directory for a short one, which opens nothing; and the target's
+// name relative to that.
 struct TargetPlace {
   int base;
   std::string folder;
@@ -269,6 +272,8 @@ DWORD placeCopy(CopyTarget& target, const TargetPlace& at, const std::string& ta
 
 constexpr off_t lookFirstSize = 1 << 20;
 
+bool endsWithSeparator(const std::string& name) { return !name.empty() && name.back() == '/'; }
+
 DWORD copyFile(const std::string& sourceName, const std::string& targetName, bool failIfExists,
                CopyProgress* progress) {
   const PathAt sourceAt = PathAt::of(sourceName);
@@ -279,16 +284,16 @@ DWORD copyFile(const std::string& sourceName, const std::string& targetName, boo
   struct stat status;
   if (fstat(source.fd, &status) != 0) return win32ErrorFor(errno, sourceName);
   if (!S_ISREG(status.st_mode)) return ERROR_ACCESS_DENIED;
-  // The target's folder is walked to once and everything after works in it:
-  // the unnamed file, its link, a temporary name and the look at what is there.
-  const PathAt targetAt = PathAt::inFolder(targetName);
+  const bool isShort = targetName.size() < PATH_MAX && !endsWithSeparator(targetName);
+  const PathAt targetAt = isShort ? PathAt::of(targetName) : PathAt::inFolder(targetName);
   if (targetAt.error() != 0) return win32ErrorFor(targetAt.error(), targetName);
-  const TargetPlace place{targetAt.folder(), ".", targetAt.name()};
+  const TargetPlace place = isShort ? TargetPlace{AT_FDCWD, parentOf(targetName), targetAt.name()}
+                                    : TargetPlace{targetAt.folder(), ".", targetAt.name()};
   // An existing target is refused: a large copy is not made in vain, and a
   // small one is refused by its link into place, which costs less than a look first.
   const bool lookFirst = failIfExists && status.st_size >= lookFirstSize;
   if (lookFirst && faccessat(place.base, place.name, F_OK, AT_SYMLINK_NOFOLLOW) == 0) return ERROR_FILE_EXISTS;
-  removeStaleCopies(place.base, parentOf(targetAt.posixName()));
+  removeStaleCopies(place.base, isShort ? place.folder : parentOf(targetAt.posixName()));
   CopyTarget target(place);
   if (int created = target.create(status.st_mode & 0777)) return win32ErrorFor(created, targetName);
   if (progress != nullptr) progress->setSize(status.st_size);
