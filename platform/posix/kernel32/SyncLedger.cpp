@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
-#include <vector>
 
 namespace win32posix {
 namespace {
@@ -40,7 +40,8 @@ bool sameTime(const struct timespec& a, const struct timespec& b) {
 class Ledger {
  public:
   void record(const struct stat& status, std::uint64_t generation) {
-    if (ring.empty()) ring.resize(ledgerLimit);
+    // Left unwritten, so that only the notes made take memory.
+    if (!ring) ring.reset(new Entry[ledgerLimit]);
     ring[written % ledgerLimit] = Entry{FileKey{status.st_dev, status.st_ino}, generation, status.st_ctim};
     ++written;
   }
@@ -93,7 +94,7 @@ class Ledger {
     }
   }
 
-  std::vector<Entry> ring;
+  std::unique_ptr<Entry[]> ring;
   std::uint64_t written = 0;  // notes ever made; the next goes to ring[written % ledgerLimit]
   std::uint64_t indexed = 0;  // notes ever taken into the index
   // Per file: the number of its newest note.
