@@ -143,4 +143,16 @@ TEST(SparseCopy, ProgressCountsTheHolesAsCopied) {
   for (std::size_t i = 2; i < seen.size(); i += 2) EXPECT_GE(seen[i], seen[i - 2]);
 }
 
+// The storage of a file that is not there is a failure, not a size of 0.
+TEST(SparseCopy, StorageOfAMissingFileFails) {
+  TempTree tree;
+  DWORD high = 12345;
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetCompressedFileSizeA(tree.path("missing.bin").c_str(), &high), INVALID_FILE_SIZE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+  SetLastError(ERROR_SUCCESS);
+  EXPECT_EQ(GetCompressedFileSizeA(tree.path("missing\\file.bin").c_str(), &high), INVALID_FILE_SIZE);
+  EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
 }  // namespace
