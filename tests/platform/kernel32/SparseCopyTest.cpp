@@ -4,11 +4,14 @@
 // is less than its length). A hole is made the way any program makes one:
 // writing past the end of a file.
 //
-// Wine (8.0) differs: its CopyFileA reads and writes every byte, so the copy
-// of a sparse file takes storage for its whole length. Under Wine the check
-// of the copy's storage pins that instead, so that a Wine which keeps holes
-// shows up here. Its GetCompressedFileSizeA does tell a sparse source's
-// storage, which the fixture needs.
+// Wine (8.0) differs twice. Its GetCompressedFileSizeA tells a file's length,
+// not the storage it takes, even for a file with no blocks at all; and its
+// CopyFileA reads and writes every byte, so the copy of a sparse file takes
+// storage for its whole length (seen from outside: a 50 MiB file holding one
+// byte, made under Wine with 4 KiB of storage, arrives with 50 MiB). Under
+// Wine the storage checks pin the length that its GetCompressedFileSizeA
+// tells instead, so that a Wine which tells storage shows up here; the copy's
+// contents are checked on both.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -98,15 +101,18 @@ TEST(SparseCopy, HolesStayHolesAndReadAsZeros) {
     std::uint64_t length = c.lengthMebibytes * mebibyte;
     for (const Piece& piece : c.pieces) length = std::max(length, piece.atMebibytes * mebibyte + piece.bytes);
     const std::uint64_t sourceStorage = storageOf(source);
-    // The fixture itself: a file system without holes has nothing to show.
-    ASSERT_LT(sourceStorage, length / 2) << "the source has no holes here";
+    if (Wine::isHost()) {
+      EXPECT_EQ(sourceStorage, length);
+    } else {
+      // The fixture itself: a file system without holes has nothing to show.
+      ASSERT_LT(sourceStorage, length / 2) << "the source has no holes here";
+    }
 
     ASSERT_TRUE(CopyFileA(source.c_str(), target.c_str(), TRUE)) << GetLastError();
     EXPECT_EQ(mismatchIn(tree.native("copy.bin"), c, length), "");
     const std::uint64_t copyStorage = storageOf(target);
     if (Wine::isHost()) {
-      // Every byte written: the holes take storage in the copy.
-      EXPECT_GE(copyStorage, length);
+      EXPECT_EQ(copyStorage, length);
     } else {
       EXPECT_LE(copyStorage, sourceStorage);
     }
