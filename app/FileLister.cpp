@@ -73,8 +73,9 @@ bool FileLister::list(std::string pattern, bool recursive) {
       if (!recursive && !meansNothingMatched(error)) skipped.push_back({folders[i], error});
     }
   }
-  // The list stays as it is for the whole job: it keeps no room to grow.
-  files.shrink_to_fit();
+  // The list is not trimmed to its size: a large list's spare room lies in
+  // pages never written, which take no memory, while trimming would copy it
+  // and hold both copies at once at the job's peak.
   return !files.empty();
 }
 

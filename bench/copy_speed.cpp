@@ -6,17 +6,21 @@
 // job's CPU time (every thread of this process) is set against its wall
 // time. "floor+tmp" is the floor that gives what the job gives: each copy
 // written unnamed and linked into place whole, with the source's time of
-// last write and permission bits. It prints every run, the medians, each
+// last write and permission bits. "protocol" is floor+tmp with the job's
+// design on top: a second thread that is sent four synchronous messages a
+// file, waiting as the message layer waits (see copy_floor.c). It prints every run, the medians, each
 // contender's median ratio of the job's time to its own in the same round,
 // and then each goal the job is held to in the scenario ("goal: ... holds" or
 // "not met"), named by scenario and file system ("flat@ext4").
 //
-//   build/native/bench/bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]
+//   build/native/bench/bench_copy_speed flat|tree|deep|big|memory|sparse [files [rounds [folder]]]
 //
 // flat:   files of 4 KiB (default 100,000), 1,000 to a folder, separator "."
 // tree:   the same tree, separator "/" (the tools re-create trees)
 // deep:   files (default 10,000) in 100 chains of 20 nested folders, separator "/"
 // big:    files (default 20) of 100 MiB in one folder, separator "."
+// sparse: files (default 1) of 1 GiB with holes: 1 MiB of data every 64 MiB,
+//         separator "."; also the storage each contender's copies take
 // memory: files (default 1,000,000) of 0 bytes: the peak resident set of
 //         the whole job run on them in a child process (its VmHWM), less
 //         that of the same job on a tree of ten files, per file; and, for
@@ -83,6 +87,23 @@ bool writeFile(const fs::path& path, std::size_t size, int seed) {
   return close(fd) == 0 && ok;
 }
 
+constexpr off_t sparseLength = off_t{1} << 30;
+constexpr off_t sparseStride = off_t{64} << 20;
+constexpr std::size_t sparsePiece = std::size_t{1} << 20;
+
+// A file whose only data are a piece at the start of each stride, the rest holes.
+bool writeSparse(const fs::path& path, int seed) {
+  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  const std::vector<char> piece(sparsePiece, static_cast<char>('a' + seed % 26));
+  bool ok = true;
+  for (off_t at = 0; ok && at < sparseLength; at += sparseStride) {
+    ok = pwrite(fd, piece.data(), piece.size(), at) == static_cast<ssize_t>(piece.size());
+  }
+  ok = ok && ftruncate(fd, sparseLength) == 0;
+  return close(fd) == 0 && ok;
+}
+
 bool makeTree(const Scenario& scenario, const fs::path& source) {
   std::error_code ec;
   for (int i = 0; i < scenario.files; ++i) {
@@ -91,15 +112,17 @@ bool makeTree(const Scenario& scenario, const fs::path& source) {
     if (scenario.name == "deep") {
       folder = source / ("c" + std::to_string(i / 100));
       for (int level = 1; level < 20; ++level) folder /= "l" + std::to_string(level);
-    } else if (scenario.name == "big") {
+    } else if (scenario.name == "big" || scenario.name == "sparse") {
       folder = source / "d";
       size = std::size_t{100} << 20;
     } else {
       folder = source / bench::folderName(i);
       if (scenario.name == "memory") size = 0;
     }
-    if (i == 0 || scenario.name != "big") fs::create_directories(folder, ec);
-    if (ec || !writeFile(folder / bench::fileName(i), size, i)) {
+    if (i == 0 || folder != source / "d") fs::create_directories(folder, ec);
+    const bool written = scenario.name == "sparse" ? writeSparse(folder / bench::fileName(i), i)
+                                                   : writeFile(folder / bench::fileName(i), size, i);
+    if (ec || !written) {
       std::fprintf(stderr, "bench_copy_speed: could not write under %s\n", folder.c_str());
       return false;
     }
@@ -107,13 +130,19 @@ bool makeTree(const Scenario& scenario, const fs::path& source) {
   return true;
 }
 
-std::size_t filesUnder(const fs::path& folder) {
+// How many files the folder holds, and the storage they take.
+std::size_t filesUnder(const fs::path& folder, double* storage = nullptr) {
   std::size_t count = 0;
+  double bytes = 0;
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec); !ec && it != fs::recursive_directory_iterator();
        it.increment(ec)) {
-    if (it->is_regular_file()) ++count;
+    struct stat status;
+    if (!it->is_regular_file() || stat(it->path().c_str(), &status) != 0) continue;
+    ++count;
+    bytes += static_cast<double>(status.st_blocks) * 512;
   }
+  if (storage != nullptr) *storage = bytes;
   return count;
 }
 
@@ -129,6 +158,7 @@ struct Contender {
   std::vector<std::string> command;  // empty for the job itself; "SRC" and "DST" are replaced
   std::vector<double> seconds;
   std::vector<double> cpu;
+  double storage = 0;  // bytes the copies took on disk, the last run's
 };
 
 // Runs a command through sh, so that a pipeline is one contender.
@@ -167,14 +197,16 @@ bool runOnce(Contender& contender, const Scenario& scenario, const fs::path& sou
     if (seconds == 0) seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     cpu = cpuSeconds(RUSAGE_CHILDREN) - before;
   }
-  const std::size_t copied = filesUnder(destination);
+  const std::size_t copied = filesUnder(destination, &contender.storage);
   fs::remove_all(destination, ec);
   if (seconds < 0 || copied != static_cast<std::size_t>(scenario.files)) {
     std::fprintf(stderr, "bench_copy_speed: %s copied %zu of %d files\n", contender.name.c_str(), copied,
                  scenario.files);
     return false;
   }
-  std::printf("  %-10s %8.3f s  cpu/wall %.2f\n", contender.name.c_str(), seconds, cpu / seconds);
+  std::printf("  %-10s %8.3f s  cpu/wall %.2f", contender.name.c_str(), seconds, cpu / seconds);
+  if (scenario.name == "sparse") std::printf("  storage %.1f MiB", contender.storage / (1 << 20));
+  std::printf("\n");
   std::fflush(stdout);
   contender.seconds.push_back(seconds);
   contender.cpu.push_back(cpu / seconds);
@@ -187,12 +219,19 @@ std::vector<Contender> contendersFor(const Scenario& scenario, const std::string
   all.push_back({"floor", {floorProgram, "SRC", "DST", scenario.separator}, {}, {}});
   // The floor again, giving what the job gives: each copy placed whole, with the source's times and modes.
   all.push_back({"floor+tmp", {floorProgram, "SRC", "DST", scenario.separator, "unnamed"}, {}, {}});
+  // And with the dialog's four synchronous round trips a file, which the job cannot do without.
+  if (scenario.name == "flat") {
+    all.push_back({"protocol", {floorProgram, "SRC", "DST", scenario.separator, "protocol"}, {}, {}});
+  }
   if (scenario.separator == "/") {
     all.push_back({"cp -r", {"cp", "-r", "SRC/.", "DST/"}, {}, {}});
     all.push_back({"cp -a", {"cp", "-a", "SRC/.", "DST/"}, {}, {}});
     if (std::system("command -v rsync >/dev/null 2>&1") == 0) {
       all.push_back({"rsync -a", {"rsync", "-a", "SRC/", "DST/"}, {}, {}});
     }
+  } else if (scenario.name == "sparse") {
+    all.push_back({"cp -a", {"cp", "-a", "SRC/d/.", "DST/"}, {}, {}});
+    all.push_back({"cp nosparse", {"cp", "-a", "--sparse=never", "SRC/d/.", "DST/"}, {}, {}});
   } else if (scenario.name == "flat") {
     // Folders arrive as empty folders beside the flattened files; only files are counted.
     all.push_back({"tar|tar", {"tar", "-C", "SRC", "-cf", "-", ".", "|", "tar", "-C", "DST", "-xf", "-",
@@ -215,20 +254,24 @@ struct Goal {
   double limit;
 };
 
+// The flat job against floor+tmp is what the dialog's wake-ups allow: the
+// protocol floor shows how much of it the design itself costs.
 const Goal goals[] = {
-    {"flat", "floor+tmp", 1.15}, {"flat", "cpu", 1.25}, {"tree", "cp -a", 1.00},
-    {"deep", "cp -a", 1.00},     {"big", "floor", 1.02},
+    {"flat", "protocol", 1.05}, {"flat", "cpu", 1.25},  {"flat", "floor+tmp", 1.20},
+    {"tree", "cp -a", 1.00},    {"deep", "cp -a", 1.00}, {"big", "floor", 1.02},
+    {"sparse", "cp -a", 1.02},
 };
 
 // The memory scenario's: bytes of peak resident set a listed file.
-constexpr double bytesPerFileGoal = 150;
+constexpr double bytesPerFileGoal = 100;
 
 // "flat@ext4".
 std::string labelOf(const Scenario& scenario, const fs::path& folder) {
   return scenario.name + "@" + bench::fileSystemOf(folder);
 }
 
-void report(const Scenario& scenario, const std::string& label, const std::vector<Contender>& all) {
+void report(const Scenario& scenario, const std::string& label, const fs::path& source,
+            const std::vector<Contender>& all) {
   const Contender& job = all.front();  // the job, unless BENCH_ONLY left another
   std::printf("medians over %zu rounds:\n", job.seconds.size());
   std::vector<std::pair<std::string, double>> medians;
@@ -240,6 +283,14 @@ void report(const Scenario& scenario, const std::string& label, const std::vecto
                 bench::median(c.cpu), c.name.c_str(), medians.back().second);
   }
   if (job.name != "job") return;
+  if (scenario.name == "sparse") {
+    // The holes kept: the job's copies take no more storage than the sources.
+    double sourceStorage = 0;
+    filesUnder(source, &sourceStorage);
+    std::printf("storage:  sources %.1f MiB, the job's copies %.1f MiB\n", sourceStorage / (1 << 20),
+                job.storage / (1 << 20));
+    bench::printGoal(label, "job storage/source storage", job.storage / sourceStorage, 1.00);
+  }
   for (const Goal& goal : goals) {
     if (scenario.name != goal.scenario) continue;
     if (std::string(goal.measure) == "cpu") {
@@ -350,15 +401,15 @@ int main(int argc, char** argv) {
   Scenario scenario;
   scenario.name = argc > 1 ? argv[1] : "flat";
   const int defaultFiles = scenario.name == "deep" ? 10000 : scenario.name == "big" ? 20
-                           : scenario.name == "memory" ? 1000000 : 100000;
+                           : scenario.name == "memory" ? 1000000 : scenario.name == "sparse" ? 1 : 100000;
   scenario.files = argc > 2 && argv[2][0] != '\0' ? std::atoi(argv[2]) : defaultFiles;  // "" for the default
   const int rounds = argc > 3 ? std::atoi(argv[3]) : 5;
   scenario.separator = scenario.name == "tree" || scenario.name == "deep" ? "/" : ".";
   if (scenario.name == "job" && argc == 4) return jobAlone(argv[2], argv[3]);
   const bool known = scenario.name == "flat" || scenario.name == "tree" || scenario.name == "deep" ||
-                     scenario.name == "big" || scenario.name == "memory";
+                     scenario.name == "big" || scenario.name == "memory" || scenario.name == "sparse";
   if (!known || scenario.files < 1 || rounds < 1) {
-    std::fprintf(stderr, "usage: bench_copy_speed flat|tree|deep|big|memory [files [rounds [folder]]]\n");
+    std::fprintf(stderr, "usage: bench_copy_speed flat|tree|deep|big|memory|sparse [files [rounds [folder]]]\n");
     return 2;
   }
   if (argc > 4) setenv("TMPDIR", argv[4], 1);
@@ -390,7 +441,7 @@ int main(int argc, char** argv) {
         ok = runOnce(c, scenario, source, top / ("dst" + std::to_string(round) + "-" + std::to_string(turn)));
       }
     }
-    if (ok) report(scenario, label, all);
+    if (ok) report(scenario, label, source, all);
     result = ok ? 0 : 1;
   }
   SetCurrentDirectoryA(top.parent_path().c_str());

@@ -1,13 +1,17 @@
 // What "Delete source files" costs: the real job, headless, moves N small
 // files (a thousand to a folder, flattened with ".") against the floor move
 // (bench/copy_floor.c with "move": each file copied whole as the job copies
-// it, one syncfs, then each source unlinked), and copies them as a plain copy
-// for comparison. The job's deletions wait until their copies are on stable
-// storage, as the floor's do. The three take turns in a rotating order; every
-// run starts from fresh sources and a fresh destination made outside the
-// timing. It prints each run, the medians, and the median ratios of the
-// rounds: job move/floor move, the goal, named by the file system
-// ("move@ext4"), and job move/job copy, for information.
+// it, one syncfs, then each source unlinked) and against the checked floor
+// move ("checked": the same with the checks a move must make, one statx for
+// each of the source's stamp before its copy, the copy's after it is placed
+// and after the sync, and the source name's before its unlink), and copies
+// them as a plain copy for comparison. The job's deletions wait until their
+// copies are on stable storage, as the floors' do. The four take turns in a
+// rotating order; every run starts from fresh sources and a fresh destination
+// made outside the timing. It prints each run, the medians, and the median
+// ratios of the rounds: job move/checked floor move, the goal, named by the
+// file system ("move@ext4"), and job move/floor move and job move/job copy,
+// for information.
 //
 //   build/native/bench/bench_move_job [files [rounds [folder]]]
 //
@@ -46,16 +50,18 @@ bool emptied(const fs::path& source) {
   return !ec;
 }
 
-enum class Way { jobCopy, jobMove, floorMove };
-constexpr Way ways[] = {Way::jobCopy, Way::jobMove, Way::floorMove};
-const char* const wayNames[] = {"job copy", "job move", "floor move"};
+enum class Way { jobCopy, jobMove, floorMove, checkedFloorMove };
+constexpr Way ways[] = {Way::jobCopy, Way::jobMove, Way::floorMove, Way::checkedFloorMove};
+constexpr int wayCount = 4;
+const char* const wayNames[] = {"job copy", "job move", "floor move", "checked"};
 
-// copy_floor's move, as a child process; its seconds, or -1.
-double floorMove(const std::string& floorProgram, const fs::path& source, const fs::path& destination) {
+// copy_floor's move ("move" or "checked"), as a child process; its seconds, or -1.
+double floorMove(const std::string& floorProgram, const char* mode, const fs::path& source,
+                 const fs::path& destination) {
   const auto start = std::chrono::steady_clock::now();
   const pid_t child = fork();
   if (child == 0) {
-    execl(floorProgram.c_str(), floorProgram.c_str(), source.c_str(), destination.c_str(), ".", "move",
+    execl(floorProgram.c_str(), floorProgram.c_str(), source.c_str(), destination.c_str(), ".", mode,
           static_cast<char*>(nullptr));
     _exit(127);
   }
@@ -74,8 +80,9 @@ double timedRun(const fs::path& top, int round, Way way, int files, const std::s
   // flush would otherwise wait for it.
   sync();
   const bool move = way != Way::jobCopy;
-  const double seconds = way == Way::floorMove ? floorMove(floorProgram, source, destination)
-                                               : bench::runJob(source.string(), destination.string(), move);
+  const double seconds = way == Way::floorMove          ? floorMove(floorProgram, "move", source, destination)
+                         : way == Way::checkedFloorMove ? floorMove(floorProgram, "checked", source, destination)
+                                                        : bench::runJob(source.string(), destination.string(), move);
   const char* name = wayNames[static_cast<int>(way)];
   if (seconds < 0 || !bench::copiedAll(destination, files) || (move && !emptied(source))) {
     std::fprintf(stderr, "bench_move_job: the %s failed\n", name);
@@ -108,11 +115,11 @@ int main(int argc, char** argv) {
   const fs::path top = bench::makeScratchFolder("kelvane-move-bench");
   if (top.empty()) return 1;
   const std::string label = "move@" + bench::fileSystemOf(top);
-  std::vector<double> seconds[3];
+  std::vector<double> seconds[wayCount];
   bool ok = true;
   for (int round = 0; round < rounds && ok; ++round) {
-    for (int turn = 0; turn < 3 && ok; ++turn) {
-      const Way way = ways[(round + turn) % 3];
+    for (int turn = 0; turn < wayCount && ok; ++turn) {
+      const Way way = ways[(round + turn) % wayCount];
       const double s = timedRun(top, round, way, files, floorProgram);
       ok = s >= 0;
       seconds[static_cast<int>(way)].push_back(s);
@@ -124,9 +131,11 @@ int main(int argc, char** argv) {
   auto& copies = seconds[static_cast<int>(Way::jobCopy)];
   auto& moves = seconds[static_cast<int>(Way::jobMove)];
   auto& floors = seconds[static_cast<int>(Way::floorMove)];
-  std::vector<double> overFloor, overCopy;
+  auto& checkedFloors = seconds[static_cast<int>(Way::checkedFloorMove)];
+  std::vector<double> overFloor, overChecked, overCopy;
   for (int round = 0; round < rounds; ++round) {
     overFloor.push_back(moves[round] / floors[round]);
+    overChecked.push_back(moves[round] / checkedFloors[round]);
     overCopy.push_back(moves[round] / copies[round]);
   }
   std::printf("files:      %d in %d folders, %d rounds on %s, medians below\n", files,
@@ -138,6 +147,8 @@ int main(int argc, char** argv) {
   }
   std::printf("ratio:      %.3f job move/job copy, deletions after their copies are on stable storage\n",
               bench::median(overCopy));
-  bench::printGoal(label, "job move/floor move", bench::median(overFloor), 1.30);
+  std::printf("ratio:      %.3f job move/floor move, which checks nothing before it deletes\n",
+              bench::median(overFloor));
+  bench::printGoal(label, "job move/checked floor move", bench::median(overChecked), 1.30);
   return 0;
 }

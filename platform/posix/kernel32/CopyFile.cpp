@@ -241,7 +241,7 @@ class CopyProgress final : public ChunkReport {
 DWORD fill(int source, const struct stat& status, CopyTarget& target, const std::string& targetName,
            CopyProgress* progress) {
   if (progress != nullptr && !progress->started()) return ERROR_REQUEST_ABORTED;
-  int error = kernelCopy(source, target.fd, status.st_dev, progress);
+  int error = kernelCopy(source, target.fd, status, progress);
   if (error == ECANCELED && progress != nullptr) return ERROR_REQUEST_ABORTED;
   if (error != 0) return win32ErrorFor(error, targetName);
   const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};

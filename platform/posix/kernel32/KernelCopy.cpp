@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <mutex>
 #include <unordered_set>
@@ -87,6 +88,92 @@ bool writeAll(int target, const char* data, std::size_t size, int& error) {
   return true;
 }
 
+// One range of the source into the same place of the target, through the
+// kernel where it can, else by reading and writing; the file positions stay.
+int copyRange(int source, int target, off_t from, off_t length, bool& inKernel, std::vector<char>& buffer) {
+  while (length > 0) {
+    if (inKernel) {
+      off_t in = from, out = from;
+      const ssize_t copied = copy_file_range(source, &in, target, &out, static_cast<std::size_t>(length), 0);
+      if (copied > 0) {
+        from += copied;
+        length -= copied;
+        continue;
+      }
+      if (copied == 0) return 0;  // the source was cut short meanwhile
+      if (errno == EINTR) continue;
+      if (!meansUnsupported(errno)) return errno;
+      inKernel = false;
+    }
+    if (buffer.empty()) buffer.resize(1 << 17);
+    const ssize_t got = pread(source, buffer.data(), std::min<std::size_t>(buffer.size(), static_cast<std::size_t>(length)), from);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return errno;
+    if (got == 0) return 0;
+    for (ssize_t done = 0; done < got;) {
+      const ssize_t written = pwrite(target, buffer.data() + done, static_cast<std::size_t>(got - done), from + done);
+      if (written < 0 && errno == EINTR) continue;
+      if (written < 0) return errno;
+      done += written;
+    }
+    from += got;
+    length -= got;
+  }
+  return 0;
+}
+
+// A file with holes: only its data ranges are copied, so the holes stay
+// holes in the copy, which then takes the source's length (a hole at the end
+// has no data to write). Progress counts a hole as copied when it is passed.
+// Outcome::unsupported, with nothing written, where the file system cannot
+// tell data from holes.
+Outcome copyDataRanges(int source, int target, Chunks& chunks, int& error) {
+  bool inKernel = true;
+  std::vector<char> buffer;
+  off_t at = 0;
+  for (;;) {
+    const off_t data = lseek(source, at, SEEK_DATA);
+    if (data < 0 && errno == ENXIO) break;  // only a hole, or nothing, is left
+    if (data < 0) {
+      error = errno;
+      return at == 0 && meansUnsupported(error) ? Outcome::unsupported : Outcome::failed;
+    }
+    const off_t hole = lseek(source, data, SEEK_HOLE);
+    if (hole < 0) {
+      error = errno;
+      return Outcome::failed;
+    }
+    if (!chunks.gather(data - at, false)) {
+      error = ECANCELED;
+      return Outcome::failed;
+    }
+    for (off_t from = data; from < hole;) {
+      const off_t length = std::min<off_t>(hole - from, static_cast<off_t>(chunks.step()));
+      if ((error = copyRange(source, target, from, length, inKernel, buffer)) != 0) return Outcome::failed;
+      from += length;
+      if (!chunks.gather(length, false)) {
+        error = ECANCELED;
+        return Outcome::failed;
+      }
+    }
+    at = hole;
+  }
+  struct stat status;
+  if (fstat(source, &status) != 0 || ftruncate(target, status.st_size) != 0) {
+    error = errno;
+    return Outcome::failed;
+  }
+  if (!chunks.gather(status.st_size - at, true)) {
+    error = ECANCELED;
+    return Outcome::failed;
+  }
+  return Outcome::done;
+}
+
+// Fewer blocks than the length needs: the file has holes (as cp judges it).
+// A dense file, nearly every file, costs no look for them.
+bool hasHoles(const struct stat& status) { return status.st_blocks * 512 < status.st_size; }
+
 int copyByReading(int source, int target, Chunks& chunks) {
   std::vector<char> buffer(1 << 17);
   int error = 0;
@@ -142,16 +229,26 @@ bool cloned(int source, int target, dev_t sourceDevice) {
 
 }  // namespace
 
-int kernelCopy(int source, int target, dev_t sourceDevice, ChunkReport* report) {
+int kernelCopy(int source, int target, const struct stat& sourceStatus, ChunkReport* report) {
   static_cast<void>(fileSizeSignalIgnored);
   Chunks chunks(report);
-  if (cloned(source, target, sourceDevice)) {
+  if (cloned(source, target, sourceStatus.st_dev)) {
     struct stat status;
     if (report == nullptr) return 0;
     if (fstat(target, &status) != 0) return errno;
     return chunks.add(status.st_size) ? 0 : ECANCELED;
   }
   int error = 0;
+  if (hasHoles(sourceStatus)) {
+    switch (copyDataRanges(source, target, chunks, error)) {
+      case Outcome::done:
+        return 0;
+      case Outcome::failed:
+        return error;
+      case Outcome::unsupported:
+        break;
+    }
+  }
   switch (copyInKernel(source, target, chunks, error)) {
     case Outcome::done:
       return 0;

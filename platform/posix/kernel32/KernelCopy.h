@@ -1,16 +1,18 @@
 // Copying the bytes of one open file into another through the kernel.
 #pragma once
 
-#include <sys/types.h>
+#include <sys/stat.h>
 
 namespace win32posix {
 
 // Copies all of `source`, opened at its start, into the empty file `target`:
 // shares the blocks where the file system can (reflink), else lets the kernel
-// copy (copy_file_range), else reads and writes. Returns 0 or the errno of the
-// failure. A program that links it ignores SIGXFSZ, so a write past the
+// copy (copy_file_range), else reads and writes. A source with holes (fewer
+// blocks than its length needs) is copied range by range of its data
+// (SEEK_DATA, SEEK_HOLE), so that its holes stay holes in the copy. Returns 0
+// or the errno of the failure. A program that links it ignores SIGXFSZ, so a write past the
 // file-size limit fails with EFBIG instead of ending the process. Sharing is
-// not tried again for files on `sourceDevice` once its file system said it
+// not tried again for files on the source's device once its file system said it
 // cannot share blocks at all.
 //
 // With a `report`, the copy goes in chunks of at most `reportChunk` bytes
@@ -27,6 +29,6 @@ class ChunkReport {
 
 constexpr off_t reportChunk = off_t{8} << 20;
 
-int kernelCopy(int source, int target, dev_t sourceDevice, ChunkReport* report = nullptr);
+int kernelCopy(int source, int target, const struct stat& sourceStatus, ChunkReport* report = nullptr);
 
 }  // namespace win32posix

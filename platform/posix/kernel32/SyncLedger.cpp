@@ -6,7 +6,8 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <map>
+#include <iterator>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -28,43 +29,35 @@ struct FileKeyHash {
   }
 };
 
-struct Record {
-  std::uint64_t generation;
-  struct timespec ctime;
-  std::uint64_t age;  // key into the age order, for pruning
-};
-
 bool sameTime(const struct timespec& a, const struct timespec& b) {
   return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
 }
 
+// Every copy notes its file here, and most copies are never flushed (a plain
+// copy flushes nothing), so a note is one store into a ring of the newest
+// files, and only a flush, when it comes, brings the index by file up to
+// date with the notes made since the last one.
 class Ledger {
  public:
   void record(const struct stat& status, std::uint64_t generation) {
-    const FileKey key{status.st_dev, status.st_ino};
-    auto found = files.find(key);
-    if (found != files.end()) ages.erase(found->second.age);
-    const std::uint64_t age = nextAge++;
-    files[key] = Record{generation, status.st_ctim, age};
-    ages.emplace(age, key);
-    while (files.size() > ledgerLimit) {
-      files.erase(ages.begin()->second);
-      ages.erase(ages.begin());
-    }
+    // Left unwritten, so that only the notes made take memory.
+    if (!ring) ring.reset(new Entry[ledgerLimit]);
+    ring[written % ledgerLimit] = Entry{FileKey{status.st_dev, status.st_ino}, generation, status.st_ctim};
+    ++written;
   }
 
   // After a sync that began at `startedAt`: the state seen before it began is
   // on disk, unless a change recorded while it ran is newer than that state.
   void recordSynced(const struct stat& status, std::uint64_t startedAt) {
-    auto found = files.find(FileKey{status.st_dev, status.st_ino});
-    if (found == files.end() || found->second.generation <= startedAt) record(status, startedAt);
+    const Entry* found = find(FileKey{status.st_dev, status.st_ino});
+    if (found == nullptr || found->generation <= startedAt) record(status, startedAt);
   }
 
-  bool isDurable(const struct stat& status) const {
-    auto found = files.find(FileKey{status.st_dev, status.st_ino});
-    if (found == files.end() || !sameTime(found->second.ctime, status.st_ctim)) return false;
+  bool isDurable(const struct stat& status) {
+    const Entry* found = find(FileKey{status.st_dev, status.st_ino});
+    if (found == nullptr || !sameTime(found->ctime, status.st_ctim)) return false;
     auto synced = syncedFrom.find(status.st_dev);
-    return synced != syncedFrom.end() && synced->second >= found->second.generation;
+    return synced != syncedFrom.end() && synced->second >= found->generation;
   }
 
   void syncCompleted(dev_t device, std::uint64_t startedAt) {
@@ -75,9 +68,37 @@ class Ledger {
   std::uint64_t changes = 0;  // the generation: how many changes were recorded
 
  private:
-  std::unordered_map<FileKey, Record, FileKeyHash> files;
-  std::map<std::uint64_t, FileKey> ages;
-  std::uint64_t nextAge = 0;
+  struct Entry {
+    FileKey key;
+    std::uint64_t generation;
+    struct timespec ctime;
+  };
+
+  // The file's newest note still in the ring, or null.
+  const Entry* find(const FileKey& key) {
+    catchUp();
+    auto found = index.find(key);
+    if (found == index.end() || isOverwritten(found->second)) return nullptr;
+    return &ring[found->second % ledgerLimit];
+  }
+
+  bool isOverwritten(std::uint64_t note) const { return written - note > ledgerLimit; }
+
+  void catchUp() {
+    if (written - indexed > ledgerLimit) indexed = written - ledgerLimit;
+    for (; indexed < written; ++indexed) index[ring[indexed % ledgerLimit].key] = indexed;
+    // Files whose notes the ring has lost since are dropped now and then, all at once.
+    if (index.size() <= 2 * ledgerLimit) return;
+    for (auto it = index.begin(); it != index.end();) {
+      it = isOverwritten(it->second) ? index.erase(it) : std::next(it);
+    }
+  }
+
+  std::unique_ptr<Entry[]> ring;
+  std::uint64_t written = 0;  // notes ever made; the next goes to ring[written % ledgerLimit]
+  std::uint64_t indexed = 0;  // notes ever taken into the index
+  // Per file: the number of its newest note.
+  std::unordered_map<FileKey, std::uint64_t, FileKeyHash> index;
   // Per device: the generation at which the latest completed syncfs began.
   std::unordered_map<dev_t, std::uint64_t> syncedFrom;
 };

@@ -10,7 +10,7 @@
 // ctime is still the recorded one (nothing changed it since) and a syncfs of
 // its device that began after the recorded generation has completed. Only
 // generations are compared, never clocks, which may jump. The ledger keeps
-// the newest 65536 files; a file pruned from it just costs a real syncfs.
+// the newest 65536 notes; a file whose note is gone just costs a real syncfs.
 // Thread-safe.
 #pragma once
 

@@ -25,6 +25,7 @@ UINT WINAPI GetACP();
 #define FILE_ATTRIBUTE_TEMPORARY 0x00000100u
 #define FILE_ATTRIBUTE_REPARSE_POINT 0x00000400u
 #define INVALID_FILE_ATTRIBUTES 0xFFFFFFFFu
+#define INVALID_FILE_SIZE 0xFFFFFFFFu
 
 DWORD WINAPI GetFileAttributesA(LPCSTR fileName);
 BOOL WINAPI SetFileAttributesA(LPCSTR fileName, DWORD attributes);
@@ -41,6 +42,7 @@ typedef struct _WIN32_FILE_ATTRIBUTE_DATA {
 } WIN32_FILE_ATTRIBUTE_DATA, *LPWIN32_FILE_ATTRIBUTE_DATA;
 
 BOOL WINAPI GetFileAttributesExA(LPCSTR fileName, GET_FILEEX_INFO_LEVELS infoLevelId, LPVOID fileInformation);
+DWORD WINAPI GetCompressedFileSizeA(LPCSTR fileName, LPDWORD fileSizeHigh);
 
 // Enumeration --------------------------------------------------------------
 typedef struct _WIN32_FIND_DATAA {
