@@ -218,36 +218,53 @@ bool copyBytes(HANDLE from, HANDLE to, ULONGLONG total, const PlacedCopy::Progre
 
 }  // namespace
 
-// The temporary is made, written and stamped through one handle, which the
-// copy keeps until the temporary is placed: what is placed is known by that
-// handle's identity, size and time, never by what its name holds meanwhile.
+// The temporary is made, written and stamped through one handle, and held
+// from then on through a second one opened before the first is closed (the
+// same file, by identity) until the temporary is placed: what is placed is
+// known by that identity, size and time, never by what its name holds
+// meanwhile. Nobody else may write to it while it is written; the held
+// handle neither reads nor writes, so the job's own move of it by name
+// shares with it.
 bool PlacedCopy::write(const std::string& name) {
   HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, 0, nullptr);
   if (from == INVALID_HANDLE_VALUE) return false;
   BY_HANDLE_FILE_INFORMATION original = {};
-  // Others may read the temporary, and the job's own move of it needs it to
-  // share deletion; nobody else writes to it while it is held.
+  HANDLE out = INVALID_HANDLE_VALUE;
   if (GetFileInformationByHandle(from, &original) != 0) {
-    held = CreateFileA(name.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                       nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    out = CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
   }
   const ULONGLONG total = (static_cast<ULONGLONG>(original.nFileSizeHigh) << 32) | original.nFileSizeLow;
   const DWORD attributes = original.dwFileAttributes & keptAttributes;
   FILE_BASIC_INFO basic = {};
   basic.FileAttributes = attributes;
   BY_HANDLE_FILE_INFORMATION info;
-  readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
-  const bool written = held != INVALID_HANDLE_VALUE && copyBytes(from, held, total, told) &&
-                       SetFileTime(held, nullptr, nullptr, &original.ftLastWriteTime) != 0 &&
-                       (attributes == 0 || SetFileInformationByHandle(held, FileBasicInfo, &basic, sizeof basic) != 0) &&
-                       GetFileInformationByHandle(held, &info) != 0;
-  const DWORD error = GetLastError();
+  const bool written = out != INVALID_HANDLE_VALUE && copyBytes(from, out, total, told) &&
+                       SetFileTime(out, nullptr, nullptr, &original.ftLastWriteTime) != 0 &&
+                       (attributes == 0 || SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic) != 0) &&
+                       GetFileInformationByHandle(out, &info) != 0;
+  DWORD error = GetLastError();
   CloseHandle(from);
+  if (out == INVALID_HANDLE_VALUE) {
+    SetLastError(error);
+    return false;
+  }
+  readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (written) {
     stamp = fileStampOf(info);
-    return true;
+    held = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION heldInfo;
+    if (held != INVALID_HANDLE_VALUE && GetFileInformationByHandle(held, &heldInfo) != 0 &&
+        fileStampOf(heldInfo).unchangedSince(stamp)) {
+      CloseHandle(out);
+      return true;
+    }
+    error = held == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_COPY_NOT_OURS;
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
   }
+  held = out;
   discard();
   SetLastError(error);
   return false;

@@ -104,8 +104,8 @@ class PlacedCopy {
   bool copy(const std::string& target, bool failIfExists) const;
   // A new temporary in `folder` (ending in a separator) filled with the source's bytes.
   bool fillIn(const std::string& folder);
-  // Makes the temporary `name` and writes the source's bytes, time and
-  // attributes into it through `held`.
+  // Makes the temporary `name`, writes the source's bytes, time and
+  // attributes into it, and holds it through `held`.
   bool write(const std::string& name);
   // Whether the file under `name` is the one `held` wrote, unchanged; false
   // with ERROR_COPY_NOT_OURS when another file is there.
@@ -125,7 +125,7 @@ class PlacedCopy {
   std::string source;
   Temporaries* job;
   std::string temporary;
-  HANDLE held = INVALID_HANDLE_VALUE;  // the temporary, from its creation to its move
+  HANDLE held = INVALID_HANDLE_VALUE;  // the temporary, once written, until its move
   FileStamp stamp;                     // what `held` reported once it was written
   bool readOnly = false;               // `held` took the source's read-only attribute
   bool apart = false;                  // the temporary is in the job's folder
