@@ -200,8 +200,11 @@ namespace {
 // target depends on; the rest are the new file's own.
 constexpr DWORD keptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
+// A small file takes one read of its size (and one more that finds the
+// end); a large one goes by the megabyte.
 bool copyBytes(HANDLE from, HANDLE to, ULONGLONG total, const PlacedCopy::Progress& told) {
-  static constexpr DWORD chunk = 1u << 20;
+  static constexpr ULONGLONG largest = 1u << 20;
+  const DWORD chunk = static_cast<DWORD>(total < largest ? total + 1 : largest);
   std::string buffer(chunk, '\0');
   ULONGLONG copied = 0;
   if (told) told(0, total);
