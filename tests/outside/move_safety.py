@@ -1609,13 +1609,18 @@ def hostile_user_case(runner, scratch):
         for name in names:
             write(f"{top}/src/{name}", bytes([65 + len(name) % 26]) * HOSTILE_BYTES)
             os.utime(f"{top}/src/{name}", (HOSTILE_TIME, HOSTILE_TIME))
+        # The other user reaches the destination, as in any shared folder.
+        os.chmod(top, 0o755)
         os.mkdir(f"{top}/dst")
         os.chmod(f"{top}/dst", 0o777)
         os.chown(lair, NOBODY, NOBODY)
-        # Wine's process ids start at 0x20 and go up by 4; natively the next ids follow this one's.
-        ids = range(0x20, 0x200, 4) if runner.wine else range(os.getpid() + 1, os.getpid() + 200)
+        # Wine's process and thread ids share one count from 0x20 up by 4,
+        # and a wineserver that other programs keep running has gone far up
+        # it: the plain names for many ids, the numbered ones for the first.
+        # Natively the next ids follow this one's.
+        ids = range(0x20, 0x4000, 4) if runner.wine else range(os.getpid() + 1, os.getpid() + 200)
         for pid in ids:
-            for number in range(16):
+            for number in range(16 if pid < 0x400 or not runner.wine else 1):
                 suffix = "" if number == 0 else f"-{number:x}"
                 folder = f"{top}/dst/~kelvane-{pid:x}{suffix}.tmp"
                 os.mkdir(folder)
