@@ -20,6 +20,7 @@
 #include "app/PlacedCopy.h"
 #include "tests/app/CopyJobFixture.h"
 #include "tests/support/FileElsewhere.h"
+#include "tests/support/FileLink.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/Wine.h"
 
@@ -249,6 +250,31 @@ TEST_F(StaleTemporariesTest, AFileRenamedOverTheFinishedTemporaryIsNeverPlaced) 
     EXPECT_FALSE(tree.exists("out/a.txt"));
   }
   EXPECT_EQ(tree.listFolder(folder).size(), 1u) << "the look-alike stays, under the name it was given";
+  EXPECT_EQ(tree.readFile("src/a.txt"), "the source's bytes");
+}
+
+// The same done as another user's program would under Wine, behind Wine's
+// back: a rename over the finished temporary while the copy holds it, which
+// no Win32 program could do. It is not placed either.
+TEST_F(StaleTemporariesTest, AFileRenamedOverTheHeldTemporaryFromOutsideIsNeverPlaced) {
+  if (!copiesThroughTemporaries) GTEST_SKIP() << "the native copy is whole by itself and makes no temporary";
+  tree.writeFile("src/a.txt", "the source's bytes");
+  tree.makeFolder("out");
+  ASSERT_TRUE(CopyFileA(tree.path("src/a.txt").c_str(), tree.path("look-alike.txt").c_str(), TRUE));
+  const std::string folder = "out/" + jobFolderOf(GetCurrentProcessId());
+  PlacedCopy::Temporaries temporaries(tree.path("out") + "\\");
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/a.txt"), tree.path("out/a.txt"))) << GetLastError();
+    const Names written = tree.listFolder(folder);
+    ASSERT_EQ(written.size(), 1u);
+    if (!FileLink::renameOverFromHost(tree.native("look-alike.txt"), tree.native(folder + "/" + written[0]))) {
+      GTEST_SKIP() << "only under Wine can a program rename over a file that Windows holds open";
+    }
+    EXPECT_FALSE(copy.place(tree.path("out/a.txt"), false));
+    EXPECT_EQ(GetLastError(), ERROR_COPY_NOT_OURS);
+    EXPECT_FALSE(tree.exists("out/a.txt"));
+  }
   EXPECT_EQ(tree.readFile("src/a.txt"), "the source's bytes");
 }
 
