@@ -33,9 +33,34 @@ bool isDevice(const WIN32_FIND_DATAA& entry) { return (entry.dwFileAttributes & 
 // A search shows a character it cannot spell as "?", and "*" is no Windows
 // name's; where names may hold them (POSIX), a name that the file system
 // answers to is a name like any other, and only one it does not is left out.
-bool isUnspellable(const std::string& folder, const char* name) {
+bool isWildcardUnspellable(const std::string& folder, const char* name) {
   return std::strpbrk(name, "?*") != nullptr &&
          GetFileAttributesA((folder + name).c_str()) == INVALID_FILE_ATTRIBUTES;
+}
+
+// U+FFFD in UTF-8: what a conversion writes for what it could not convert.
+bool holdsReplacementCharacter(const char* name) { return std::strstr(name, "\xEF\xBF\xBD") != nullptr; }
+
+// Whether a search for exactly the name finds an entry of exactly that
+// name. A best-fit look-alike finds nothing, or a file that the look-up
+// (blind to case) takes for it: "I" finds "i".
+bool findsItself(const std::string& folder, const char* name) {
+  WIN32_FIND_DATAA found = {};
+  HANDLE search = FindFirstFileA((folder + name).c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return false;
+  FindClose(search);
+  return std::strcmp(found.cFileName, name) == 0;
+}
+
+// A name as the platform reports it that may not be the name on disk. Where
+// names are converted, U+FFFD can never be told from a character that was
+// lost, and outside UTF-8 every name has to find itself again.
+bool isUnspellable(const std::string& folder, const char* name) {
+  if (isWildcardUnspellable(folder, name)) return true;
+  if (platformNamesAreStoredBytes) return false;
+  static const bool convertsToUtf8 = GetACP() == CP_UTF8;
+  if (holdsReplacementCharacter(name)) return true;
+  return !convertsToUtf8 && !isDotEntry(name) && !findsItself(folder, name);
 }
 
 // The entry's path, made at its length: a list may hold a million of them,

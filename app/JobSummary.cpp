@@ -218,6 +218,8 @@ std::string errorText(DWORD error) {
       return "a read-only file with that name is in the destination, and it is left as it is";
     case ERROR_TOO_MANY_OPEN_FILES:
       return "the job had as many files open as the system allows one program";
+    case ERROR_COPY_NOT_OURS:
+      return "another program put a file of its own under its name while the copy was being placed there";
     case ERROR_TARGET_NAME_TOO_LONG:
       return "its name in the destination is too long for the file system (at most 255 characters between "
              "separators): a shorter separator, or \"/\" to re-create the folders, makes it shorter";

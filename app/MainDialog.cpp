@@ -119,6 +119,10 @@ bool MainDialog::checkSettings() {
     // Windows trims a name's trailing dots and spaces: each such part would be the folder itself or its parent.
     infoBox("Invalid separator!\nA part made only of dots or spaces between slashes names no new folder and "
             "can lead out of the destination folder.");
+  } else if (separatorEndsAFolderTrimmed(job.separator, buildPathRules)) {
+    // Windows would drop the dot or space, and the folder made would have another name than the one asked for.
+    infoBox("Invalid separator!\nA part that ends in a dot or a space before a slash makes a folder without "
+            "that dot or space.");
   } else if (job.mask.find_first_of("\\/") != std::string::npos) {
     // The job searches every folder itself; a folder in the mask would be searched apart from the source's tree.
     infoBox("Invalid file mask!\nA mask is a file name pattern such as *.txt, without a folder.");

@@ -19,6 +19,9 @@ constexpr DWORD ERROR_FOLDER_IN_THE_WAY = 0x20000000 | 3;
 constexpr DWORD ERROR_READ_ONLY_TARGET = 0x20000000 | 4;
 // One part of the target's name is longer than a file system takes.
 constexpr DWORD ERROR_TARGET_NAME_TOO_LONG = 0x20000000 | 5;
+// The name where the copy was being placed held another program's file, not
+// the one the job wrote.
+constexpr DWORD ERROR_COPY_NOT_OURS = 0x20000000 | 6;
 
 // The longest name one folder entry can have: 255 UTF-16 units on NTFS and
 // FAT, 255 bytes on the common POSIX file systems.

@@ -4,7 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
+#include "app/FileStamp.h"
 #include "app/FolderChain.h"
+#include "app/NotCopiedReason.h"
 
 namespace {
 
@@ -20,13 +22,20 @@ std::string temporaryName(const std::string& folder) {
   return folder + name;
 }
 
-// The folder of this process's temporaries in `destination`.
-std::string jobFolderIn(const std::string& destination) {
-  char name[32];
-  std::snprintf(name, sizeof name, "%s%lx%s", temporaryPrefix, static_cast<unsigned long>(GetCurrentProcessId()),
-                temporarySuffix);
+// The folder of this process's temporaries in `destination`: the plain name
+// first, then the same with a number, as a file's temporary is named.
+std::string jobFolderIn(const std::string& destination, unsigned attempt) {
+  char name[48];
+  const unsigned long id = static_cast<unsigned long>(GetCurrentProcessId());
+  if (attempt == 0)
+    std::snprintf(name, sizeof name, "%s%lx%s", temporaryPrefix, id, temporarySuffix);
+  else
+    std::snprintf(name, sizeof name, "%s%lx-%x%s", temporaryPrefix, id, attempt, temporarySuffix);
   return destination + name;
 }
+
+// How many names a job tries for its folder before its temporaries go beside their targets.
+constexpr unsigned jobFolderAttempts = 16;
 
 bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
@@ -45,8 +54,9 @@ bool readHex(const char*& text, DWORD& value) {
 }
 
 // The process id in a file's name of temporaryName, or in a folder's name of
-// jobFolderIn, or 0. The platform's mask also matches short names and other
-// cases; only the exact long name counts. A link is never a job's folder.
+// jobFolderIn (with or without its number), or 0. The platform's mask also
+// matches short names and other cases; only the exact long name counts. A
+// link is never a job's folder.
 DWORD processOf(const WIN32_FIND_DATAA& entry, bool folder) {
   const DWORD attributes = entry.dwFileAttributes;
   if (((attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) != folder) return 0;
@@ -56,8 +66,10 @@ DWORD processOf(const WIN32_FIND_DATAA& entry, bool folder) {
   const char* rest = name + std::strlen(temporaryPrefix);
   DWORD id = 0;
   DWORD number = 0;
-  if (!readHex(rest, id) || (!folder && (*rest++ != '-' || !readHex(rest, number))) ||
-      std::strcmp(rest, temporarySuffix) != 0) {
+  if (!readHex(rest, id)) return 0;
+  const bool numberedName = *rest == '-';
+  if (numberedName && !readHex(++rest, number)) return 0;
+  if ((!folder && !numberedName) || std::strcmp(rest, temporarySuffix) != 0) {
     return 0;
   }
   return id;
@@ -90,12 +102,6 @@ void deleteTemporary(const std::string& name) {
   if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_READONLY) == 0) return;
   SetFileAttributesA(name.c_str(), attributes & ~FILE_ATTRIBUTE_READONLY);
   DeleteFileA(name.c_str());
-}
-
-bool isPlainFolder(const std::string& name) {
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 &&
-         (attributes & FILE_ATTRIBUTE_REPARSE_POINT) == 0;
 }
 
 // Deletes the leftovers of ended processes in `folder`: temporaries, and
@@ -138,16 +144,18 @@ void PlacedCopy::Temporaries::close() {
   folder.clear();
 }
 
-// A folder of this process's that is there already (an earlier job's that
-// could not be emptied, or of an ended process whose id this one has) is
-// used as it is, and left there.
+// Only a folder that this job made itself holds its temporaries: one found
+// under the name, whoever made it (an earlier job of the same process id, or
+// another user planting names for the ids to come), may be written into by
+// others, so the job takes the next name and leaves that one as it is.
 std::string PlacedCopy::Temporaries::folderFor(const std::string& target) {
-  if (!tried) {
-    tried = true;
-    const std::string name = jobFolderIn(destination);
+  for (unsigned attempt = 0; !tried && attempt < jobFolderAttempts; ++attempt) {
+    const std::string name = jobFolderIn(destination, attempt);
     made = CreateDirectoryA(name.c_str(), nullptr) != 0;
-    if (made || (GetLastError() == ERROR_ALREADY_EXISTS && isPlainFolder(name))) folder = name + "\\";
+    if (made) folder = name + "\\";
+    tried = made || GetLastError() != ERROR_ALREADY_EXISTS;
   }
+  tried = true;
   if (folder.empty() || elsewhere.count(folderOf(target)) != 0) return std::string();
   return folder;
 }
@@ -155,9 +163,8 @@ std::string PlacedCopy::Temporaries::folderFor(const std::string& target) {
 void PlacedCopy::Temporaries::unreachable(const std::string& target) { elsewhere.insert(folderOf(target)); }
 
 PlacedCopy::~PlacedCopy() {
-  if (temporary.empty()) return;
   const DWORD error = GetLastError();
-  deleteTemporary(temporary);
+  discard();
   SetLastError(error);
 }
 
@@ -177,13 +184,121 @@ bool PlacedCopy::fill(const std::string& from, const std::string& target) {
 bool PlacedCopy::fillIn(const std::string& folder) {
   for (int attempt = 0; attempt < 16; ++attempt) {
     std::string name = temporaryName(folder);
-    if (copy(name, true)) {
+    if (write(name)) {
       temporary = name;
       return true;
     }
     const DWORD error = GetLastError();
     if (error != ERROR_FILE_EXISTS && error != ERROR_ALREADY_EXISTS) return false;
   }
+  return false;
+}
+
+namespace {
+
+// The attributes CopyFileA carries over to a copy that a job's look at the
+// target depends on; the rest are the new file's own.
+constexpr DWORD keptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+
+// A small file takes one read of its size (and one more that finds the
+// end); a large one goes by the megabyte.
+bool copyBytes(HANDLE from, HANDLE to, ULONGLONG total, const PlacedCopy::Progress& told) {
+  static constexpr ULONGLONG largest = 1u << 20;
+  const DWORD chunk = static_cast<DWORD>(total < largest ? total + 1 : largest);
+  std::string buffer(chunk, '\0');
+  ULONGLONG copied = 0;
+  if (told) told(0, total);
+  for (;;) {
+    DWORD read = 0;
+    if (ReadFile(from, &buffer[0], chunk, &read, nullptr) == 0) return false;
+    if (read == 0) return true;
+    DWORD written = 0;
+    if (WriteFile(to, buffer.data(), read, &written, nullptr) == 0) return false;
+    copied += written;
+    if (told) told(copied, total);
+  }
+}
+
+}  // namespace
+
+// The temporary is made, written and stamped through one handle, and held
+// from then on through a second one opened before the first is closed (the
+// same file, by identity) until the temporary is placed: what is placed is
+// known by that identity, size and time, never by what its name holds
+// meanwhile. Nobody else may write to it while it is written; the held
+// handle neither reads nor writes, so the job's own move of it by name
+// shares with it.
+bool PlacedCopy::write(const std::string& name) {
+  HANDLE from = CreateFileA(source.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, 0, nullptr);
+  if (from == INVALID_HANDLE_VALUE) return false;
+  BY_HANDLE_FILE_INFORMATION original = {};
+  HANDLE out = INVALID_HANDLE_VALUE;
+  if (GetFileInformationByHandle(from, &original) != 0) {
+    out = CreateFileA(name.c_str(), GENERIC_WRITE | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                      FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  const ULONGLONG total = (static_cast<ULONGLONG>(original.nFileSizeHigh) << 32) | original.nFileSizeLow;
+  const DWORD attributes = original.dwFileAttributes & keptAttributes;
+  FILE_BASIC_INFO basic = {};
+  basic.FileAttributes = attributes;
+  BY_HANDLE_FILE_INFORMATION info;
+  const bool written = out != INVALID_HANDLE_VALUE && copyBytes(from, out, total, told) &&
+                       SetFileTime(out, nullptr, nullptr, &original.ftLastWriteTime) != 0 &&
+                       (attributes == 0 || SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic) != 0) &&
+                       GetFileInformationByHandle(out, &info) != 0;
+  DWORD error = GetLastError();
+  CloseHandle(from);
+  if (out == INVALID_HANDLE_VALUE) {
+    SetLastError(error);
+    return false;
+  }
+  readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
+  if (written) {
+    stamp = fileStampOf(info);
+    held = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                       nullptr, OPEN_EXISTING, 0, nullptr);
+    BY_HANDLE_FILE_INFORMATION heldInfo;
+    if (held != INVALID_HANDLE_VALUE && GetFileInformationByHandle(held, &heldInfo) != 0 &&
+        fileStampOf(heldInfo).unchangedSince(stamp)) {
+      CloseHandle(out);
+      return true;
+    }
+    error = held == INVALID_HANDLE_VALUE ? GetLastError() : ERROR_COPY_NOT_OURS;
+    if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  }
+  held = out;
+  discard();
+  SetLastError(error);
+  return false;
+}
+
+// The name is taken away through the handle, so that only the job's own
+// temporary goes, whatever another program has put under its name since.
+void PlacedCopy::discard() {
+  if (held == INVALID_HANDLE_VALUE) return;
+  if (readOnly) {
+    FILE_BASIC_INFO basic = {};
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    SetFileInformationByHandle(held, FileBasicInfo, &basic, sizeof basic);
+  }
+  FILE_DISPOSITION_INFO disposition = {TRUE};
+  SetFileInformationByHandle(held, FileDispositionInfo, &disposition, sizeof disposition);
+  release();
+}
+
+void PlacedCopy::release() {
+  if (held != INVALID_HANDLE_VALUE) CloseHandle(held);
+  held = INVALID_HANDLE_VALUE;
+  temporary.clear();
+  readOnly = false;
+}
+
+bool PlacedCopy::holdsOwn(const std::string& name) const {
+  FileStamp there;
+  if (!readFileStamp(name, there)) return false;
+  if (there.unchangedSince(stamp)) return true;
+  SetLastError(ERROR_COPY_NOT_OURS);
   return false;
 }
 
@@ -200,17 +315,24 @@ bool PlacedCopy::place(const std::string& target, bool replace) {
   if (!apart || GetLastError() != ERROR_NOT_SAME_DEVICE) return false;
   // The target's folder is on another volume: later copies into it go beside their targets at once.
   job->unreachable(target);
-  deleteTemporary(temporary);
-  temporary.clear();
+  discard();
   apart = false;
   return fillIn(folderOf(target)) && move(target, replace);
 }
 
+// Another user who may write into the folder can rename a file of their own
+// over the finished temporary, or over the target just after the move; the
+// name is looked at before the move and after it, against the handle's own
+// stamp, so that such a file is never taken for the copy.
 bool PlacedCopy::move(const std::string& target, bool replace) {
+  if (!holdsOwn(temporary)) return false;
   const DWORD flags = (replace ? MOVEFILE_REPLACE_EXISTING : 0) | (durable ? MOVEFILE_WRITE_THROUGH : 0);
   if (MoveFileExA(temporary.c_str(), target.c_str(), flags) == 0) return false;
-  temporary.clear();
-  return true;
+  const bool own = holdsOwn(target);
+  const DWORD error = GetLastError();
+  release();
+  SetLastError(error);
+  return own;
 }
 
 bool PlacedCopy::copy(const std::string& target, bool failIfExists) const {

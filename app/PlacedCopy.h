@@ -5,8 +5,10 @@
 // behind is removed by a later job that writes into the same folder.
 //
 // A job's temporaries are made in a folder of the job's own in the
-// destination, "~kelvane-<process id>.tmp", and named
-// "~kelvane-<process id>-<number>.tmp", both in lowercase hex without leading
+// destination, "~kelvane-<process id>.tmp" (or, where that name is taken,
+// "~kelvane-<process id>-<number>.tmp": the job makes its folder itself and
+// never writes into one it finds), and named
+// "~kelvane-<process id>-<number>.tmp", all in lowercase hex without leading
 // zeros. A folder that holds one name at a time is what keeps the copies
 // cheap where the file system reads a whole folder for every new name (Wine
 // searches without regard to case): a temporary beside the target would pay
@@ -27,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "app/FileStamp.h"
 #include "platform/win32.h"
 
 class PlacedCopy {
@@ -54,7 +57,7 @@ class PlacedCopy {
     void unreachable(const std::string& target);
 
     std::string destination;
-    std::string folder;  // made (or found, of this process) at the first copy
+    std::string folder;  // made by this job at the first copy; never one found there
     bool tried = false;
     bool made = false;
     std::unordered_set<std::string> elsewhere;  // target folders on other volumes
@@ -111,24 +114,29 @@ class PlacedCopy {
   bool copy(const std::string& target, bool failIfExists) const;
   // A new temporary in `folder` (ending in a separator) filled with the source's bytes.
   bool fillIn(const std::string& folder);
+  // Makes the temporary `name`, writes the source's bytes, time and
+  // attributes into it, and holds it through `held`.
+  bool write(const std::string& name);
+  // Whether the file under `name` is the one `held` wrote, unchanged; false
+  // with ERROR_COPY_NOT_OURS when another file is there.
+  bool holdsOwn(const std::string& name) const;
   bool move(const std::string& target, bool replace);
+  // Removes the held temporary, and lets go of it.
+  void discard();
+  // Lets go of the held file, wherever it is now.
+  void release();
 
-  // Whether CopyFileA by itself never shows a partial file under the target's
-  // name, whatever stops the process. The native build's CopyFileA writes the
-  // copy apart (an unnamed file, or a temporary name where the file system
-  // has none) and puts it under the name only once it is complete; Windows'
-  // writes the target in place, so a kill mid-copy leaves the part written
-  // so far under the final name.
-#ifdef _WIN32
-  static constexpr bool copyFileIsWhole = false;
-#else
-  static constexpr bool copyFileIsWhole = true;
-#endif
+  // Where the platform's own copy never shows a partial file under the name,
+  // no temporary is needed.
+  static constexpr bool copyFileIsWhole = platformCopyFileIsWhole;
 
   bool durable;
   Progress told;
   std::string source;
   Temporaries* job;
   std::string temporary;
-  bool apart = false;  // the temporary is in the job's folder
+  HANDLE held = INVALID_HANDLE_VALUE;  // the temporary, once written, until its move
+  FileStamp stamp;                     // what `held` reported once it was written
+  bool readOnly = false;               // `held` took the source's read-only attribute
+  bool apart = false;                  // the temporary is in the job's folder
 };

@@ -45,3 +45,13 @@ bool separatorHasDotsOnlyPart(const std::string& separator) {
   }
   return false;
 }
+
+bool separatorEndsAFolderTrimmed(const std::string& separator, PathRules rules) {
+  if (rules == PathRules::posix) return false;
+  const std::vector<std::string> parts = partsOf(separator);
+  for (std::size_t i = 0; i + 1 < parts.size(); ++i) {
+    const std::string& part = parts[i];
+    if (!part.empty() && (part.back() == '.' || part.back() == ' ')) return true;
+  }
+  return false;
+}

@@ -14,11 +14,7 @@
 // as "." or "..", and a colon makes a drive or a stream of another file.
 enum class PathRules { posix, windows };
 
-#ifdef _WIN32
-constexpr PathRules buildPathRules = PathRules::windows;
-#else
-constexpr PathRules buildPathRules = PathRules::posix;
-#endif
+constexpr PathRules buildPathRules = platformTrimsPathParts ? PathRules::windows : PathRules::posix;
 
 // The error reported for a file whose target fails the check. Bit 29 marks an
 // application's own code, which no system error uses.
@@ -36,3 +32,9 @@ bool staysInsideDestination(const std::string& belowDestination, PathRules rules
 // last parts are always joined to a file or folder name, which is never
 // empty, so only the parts between slashes stand as components of their own.
 bool separatorHasDotsOnlyPart(const std::string& separator);
+
+// The settings dialog's second check, under Windows rules only: true when a
+// part of the separator that a slash or backslash ends closes in a dot or a
+// space. That part ends a folder's name, which Windows would trim, so `../`
+// after `a` makes the folder `a`, not `a..`: a name the user did not ask for.
+bool separatorEndsAFolderTrimmed(const std::string& separator, PathRules rules);

@@ -24,9 +24,6 @@
 #include "posix/include/win32/entry.h"
 #endif
 
-// How the platform's own tools write a path and end a line: what a user can
-// paste into its shell and read in its text editor. Windows' are "\" and
-// CR LF; POSIX's "/" and LF (a CR there shows as ^M in less, grep and diff).
 // The names that the platform's own CopyFileA gives a copy while it writes
 // it, where it gives one: this prefix, then the process id and a number,
 // both in lowercase hex, joined by "-". Where the file system keeps no
@@ -39,10 +36,37 @@ constexpr const char* platformCopyTemporaryPrefix = "";
 constexpr const char* platformCopyTemporaryPrefix = ".~copy-";
 #endif
 
+// How the platform's own tools write a path and end a line: what a user can
+// paste into its shell and read in its text editor. Windows' are "\" and
+// CR LF; POSIX's "/" and LF (a CR there shows as ^M in less, grep and diff).
+//
+// Whether CopyFileA by itself never shows a partial file under the target's
+// name, whatever stops the process. Ours writes the copy apart (an unnamed
+// file, or a temporary name where the file system has none) and names it
+// only once it is complete; Windows' writes the target in place, so a kill
+// mid-copy leaves the part written so far under the final name.
+//
+// Whether the parts of a path lose their trailing dots and spaces: Windows
+// trims them (`a..` opens `a`, a part of only dots and spaces opens the
+// folder or its parent) and reads a colon in a part as a drive or a stream
+// of another file; POSIX keeps every byte and knows only "." and "..".
+//
+// Whether a name that an "A" call reports is the bytes the file system
+// holds. Ours passes them through. Windows converts each name from UTF-16
+// into the ANSI code page: a character that page lacks comes back as a
+// best-fit look-alike ("I" for "İ") or as "?", and under UTF-8 an unpaired
+// surrogate (or, under Wine, a Linux name whose bytes are no UTF-8) as
+// U+FFFD, so the name may find another file, or none.
 #ifdef _WIN32
 constexpr char platformPathSeparator = '\\';
 constexpr const char* platformLineEnd = "\r\n";
+constexpr bool platformCopyFileIsWhole = false;
+constexpr bool platformTrimsPathParts = true;
+constexpr bool platformNamesAreStoredBytes = false;
 #else
 constexpr char platformPathSeparator = '/';
 constexpr const char* platformLineEnd = "\n";
+constexpr bool platformCopyFileIsWhole = true;
+constexpr bool platformTrimsPathParts = false;
+constexpr bool platformNamesAreStoredBytes = true;
 #endif

@@ -2,9 +2,9 @@
 // takes a while shows how far it is, and a move says when it writes its
 // copies to disk before deleting sources.
 //
-// The Windows build takes a file's progress from CopyFileExA's routine,
-// which Wine (8.0) never calls: under Wine no percentage shows, and the
-// status line reads as for small files.
+// The Windows build writes each temporary itself and tells the progress as
+// it goes, so the percentage shows under Wine too, whose CopyFileExA (8.0)
+// never calls a progress routine.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -13,7 +13,6 @@
 #include "app/FileProgress.h"
 #include "resources/resource.h"
 #include "tests/app/CopyJobFixture.h"
-#include "tests/support/Wine.h"
 
 namespace {
 
@@ -74,13 +73,6 @@ TEST_P(CopyJobBigFileTest, ShowsThePercentageRisingAndThenCopyingAgain) {
   EXPECT_EQ(dialog.barMessages(), (Texts{"range 0-1", "pos 0", "pos 0", "pos 1"}));
   EXPECT_EQ(filesUnder("out").at("big.bin").size(), bigSize);
   const Status status = split(dialog.textsOf(IDC_STATUS));
-  if (Wine::isHost()) {
-    Texts whole{"Listing files ..."};
-    whole.insert(whole.end(), GetParam().after.begin(), GetParam().after.end());
-    EXPECT_EQ(status.before, whole);
-    EXPECT_TRUE(status.percents.empty());
-    return;
-  }
   EXPECT_EQ(status.before, (Texts{"Listing files ...", "Copying:"}));
   ASSERT_FALSE(status.percents.empty());
   for (std::size_t i = 1; i < status.percents.size(); ++i) EXPECT_LT(status.percents[i - 1], status.percents[i]);

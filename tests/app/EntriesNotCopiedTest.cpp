@@ -72,6 +72,30 @@ TEST_F(EntriesNotCopiedTest, AreLeftOutAndNamedWithTheirFolder) {
   EXPECT_NE(box.find("\n    back?slash.txt in sub"), std::string::npos) << box;
 }
 
+// U+FFFD is what a conversion writes for what it could not convert. Where
+// names reach the job converted (Windows, Wine), one holding it may stand
+// for other bytes on disk, and two such names for one: it is left out and
+// named. Natively the name is the disk's own bytes, copied like any other.
+TEST_F(EntriesNotCopiedTest, ANameWithTheReplacementCharacterIsLeftOutWhereNamesAreConverted) {
+  const std::string replaced = "caf\xEF\xBF\xBD.txt";
+  tree.writeFile("src/plain.txt", "p");
+  tree.writeFile("src/sub/" + replaced, "r");
+  settle(tree.path("out"), ".", "*", true);
+
+  EXPECT_EQ(runJob(), 0);
+
+  const JobReport& report = dialog.report;
+  if (platformNamesAreStoredBytes) {
+    EXPECT_EQ(filesUnder("out"), (Files{{"plain.txt", "p"}, {"sub." + replaced, "r"}}));
+    EXPECT_EQ(report.leftOut, Names{});
+    return;
+  }
+  EXPECT_EQ(filesUnder("out"), (Files{{"plain.txt", "p"}}));
+  EXPECT_EQ(report.leftOut, Names{source() + "\\sub\\" + replaced});
+  EXPECT_EQ(tree.readFile("src/sub/" + replaced), "r") << "its source stays";
+  EXPECT_NE(jobSummary(report).find("\n    " + replaced + " in sub"), std::string::npos) << jobSummary(report);
+}
+
 // A mask other than "*" walks the folders and searches each: the same names are left out, or copied.
 TEST(EntriesNotCopiedLister, AreLeftOutUnderAnyMask) {
   TempTree tree;

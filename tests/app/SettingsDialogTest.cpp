@@ -8,6 +8,7 @@
 
 #include "app/CopyApp.h"
 #include "app/MainDialog.h"
+#include "app/TargetPathCheck.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
 #include "tests/support/DialogDriver.h"
@@ -22,6 +23,9 @@ const char* const maskMessage = "Invalid file mask!\nA mask is a file name patte
 const char* const dotsPartMessage =
     "Invalid separator!\nA part made only of dots or spaces between slashes names no new folder and can lead out "
     "of the destination folder.";
+const char* const trimmedPartMessage =
+    "Invalid separator!\nA part that ends in a dot or a space before a slash makes a folder without that dot "
+    "or space.";
 const char* const createQuestion = "Destination folder doesn't exist!\nDo you want to create destination folder?";
 
 // The dialogs find their templates through the instance handle; the
@@ -145,6 +149,14 @@ TEST_F(SettingsDialog, OkShowsTheFirstFailingCheckAndStaysOpen) {
   }
   cases.push_back({"a folder in the mask and a forbidden separator", {missing, out, "a/*", ":"}, separatorMessage});
   cases.push_back({"a folder in the mask and dots between slashes", {in, out, "a\\*", "/../"}, dotsPartMessage});
+  // Where path parts are trimmed, a part that ends a folder's name in a dot
+  // or a space comes after the dots-only part and before the mask.
+  if (buildPathRules == PathRules::windows) {
+    for (const char* trimmed : {"../", ". /.", " /", "a. \\b", "-/x./-"}) {
+      cases.push_back({"a trimmed end before a slash", {missing, out, "a\\*", trimmed}, trimmedPartMessage});
+    }
+    cases.push_back({"dots between slashes and a trimmed end", {in, out, "*", "./../"}, dotsPartMessage});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.name) + " [" + c.form.separator + "]");
     std::vector<int> buttons;
@@ -182,15 +194,20 @@ TEST_F(SettingsDialog, OkAcceptsEveryFormThatPassesTheChecks) {
       {"empty separator and mask", {in, out, "", ""}, false},
       {"a backslash", {in, out, "*.txt", "\\"}, false},
       {"a slash and a hyphen", {in, out, "*", "/-"}, false},
-      // Dots at either end of the separator join a file or folder name.
+      // Dots after the last slash start a file or folder name, kept as they are.
       {"dots after a slash", {in, out, "*", "/.."}, false},
-      {"dots before a slash", {in, out, "*", "../"}, false},
-      {"dots around a slash", {in, out, "*", ". /."}, false},
+      {"a dot after a slash and at the end", {in, out, "*", "-/.x."}, false},
       {"two slashes", {in, out, "*", "-//-"}, false},
       {"destination inside the source", {in, in + "\\", "*", "."}, false},
       {"a missing destination", {in, tree.path("new\\deeper"), "*", "."}, true},
   };
-  for (const Case& c : cases) {
+  std::vector<Case> all(std::begin(cases), std::end(cases));
+  // Only POSIX keeps the dot or space that ends a folder's name.
+  if (buildPathRules == PathRules::posix) {
+    all.push_back({"dots before a slash", {in, out, "*", "../"}, false});
+    all.push_back({"dots around a slash", {in, out, "*", ". /."}, false});
+  }
+  for (const Case& c : all) {
     SCOPED_TRACE(c.name);
     std::vector<int> buttons;
     MainDialog dialog(GetDesktopWindow());

@@ -20,6 +20,7 @@
 #include "app/PlacedCopy.h"
 #include "tests/app/CopyJobFixture.h"
 #include "tests/support/FileElsewhere.h"
+#include "tests/support/FileLink.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/Wine.h"
 
@@ -45,11 +46,7 @@ std::string jobFolderOf(unsigned long process) {
 
 // Only the Windows build copies through temporaries: the native copy is
 // whole by itself.
-#ifdef _WIN32
-constexpr bool copiesThroughTemporaries = true;
-#else
-constexpr bool copiesThroughTemporaries = false;
-#endif
+constexpr bool copiesThroughTemporaries = !platformCopyFileIsWhole;
 
 struct Entry {
   const char* why;
@@ -67,7 +64,8 @@ std::vector<Entry> entries() {
       {"a read-only leftover", temporaryOf(endedProcess, 2), false, true, false, true},
       {"a listed source named like a leftover", temporaryOf(endedProcess, 3), false, false, true, false},
       {"this process's own", temporaryOf(GetCurrentProcessId(), 1), false, false, false, false},
-      {"a folder", temporaryOf(endedProcess, 4), true, false, false, false},
+      // A job whose plain folder name was taken numbers it as a temporary is numbered.
+      {"an ended job's folder under a numbered name", temporaryOf(endedProcess, 4), true, false, false, true},
       {"a user's notes", "~kelvane-notes.tmp", false, false, false, false},
       {"no process id", "~kelvane-0a1b2c.tmp", false, false, false, false},
       {"a leading zero", "~kelvane-07ffffff0-5.tmp", false, false, false, false},
@@ -104,7 +102,8 @@ TEST_F(StaleTemporariesTest, OnlyLeftoversOfEndedProcessesThatAreNoListedSourceG
   Names leftovers;
   for (const Entry& entry : entries()) {
     EXPECT_NE(tree.exists("out/" + entry.name), entry.goes) << entry.why << ": " << entry.name;
-    if (entry.goes || entry.listed) leftovers.push_back(folder + entry.name);
+    // A folder is not asked about itself, only the files in it are.
+    if ((entry.goes && !entry.folder) || entry.listed) leftovers.push_back(folder + entry.name);
     if (entry.readOnly && !entry.goes) tree.setReadOnly("out/" + entry.name, false);
   }
   // Only a name that a leftover has, of a process that ended, is asked about.
@@ -198,6 +197,85 @@ TEST_F(StaleTemporariesTest, TheJobsFolderComesWithItsFirstCopyAndGoesAtTheEnd) 
   EXPECT_EQ(tree.listFolder("out"), (Names{"a.txt", "b.txt", "c.txt"}));
   EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", "a"}, {"b.txt", "b"}, {"c.txt", "c"}}));
   EXPECT_EQ(dialog.report.copied, 3u);
+}
+
+// A folder under the job's name that was there before (an earlier process
+// of the same id, or another user who planted it for the ids to come) is
+// never written into: the job makes its own under the next name, and
+// removes only that one.
+TEST_F(StaleTemporariesTest, AFolderFoundUnderTheJobsNameIsLeftAloneAndTheJobMakesItsOwn) {
+  tree.writeFile("src/a.txt", "a");
+  const std::string planted = "out/" + jobFolderOf(GetCurrentProcessId());
+  tree.writeFile(planted + "/planted.txt", "someone else's");
+  const std::string own = "out/" + temporaryOf(GetCurrentProcessId(), 1);
+  PlacedCopy::Temporaries temporaries(tree.path("out") + "\\");
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/a.txt"), tree.path("out/a.txt"))) << GetLastError();
+    EXPECT_EQ(tree.listFolder(planted), Names{"planted.txt"});
+    EXPECT_EQ(tree.isFolder(own), copiesThroughTemporaries);
+    if (copiesThroughTemporaries) {
+      EXPECT_EQ(tree.listFolder(own).size(), 1u);
+    }
+    ASSERT_TRUE(copy.place(tree.path("out/a.txt"), false)) << GetLastError();
+  }
+  temporaries.close();
+  EXPECT_EQ(tree.listFolder("out"), (Names{"a.txt", jobFolderOf(GetCurrentProcessId())}));
+  EXPECT_EQ(tree.readFile(planted + "/planted.txt"), "someone else's");
+  EXPECT_EQ(tree.readFile("out/a.txt"), "a");
+}
+
+// Another program's file of the same size and time, put under the finished
+// temporary's name once that was moved away, is not the copy: it is not
+// placed, the call says why, and the copy's end leaves that file where its
+// owner put it.
+TEST_F(StaleTemporariesTest, AFileRenamedOverTheFinishedTemporaryIsNeverPlaced) {
+  if (!copiesThroughTemporaries) GTEST_SKIP() << "the native copy is whole by itself and makes no temporary";
+  tree.writeFile("src/a.txt", "the source's bytes");
+  tree.makeFolder("out");
+  ASSERT_TRUE(CopyFileA(tree.path("src/a.txt").c_str(), tree.path("look-alike.txt").c_str(), TRUE));
+  const std::string folder = "out/" + jobFolderOf(GetCurrentProcessId());
+  PlacedCopy::Temporaries temporaries(tree.path("out") + "\\");
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/a.txt"), tree.path("out/a.txt"))) << GetLastError();
+    const Names written = tree.listFolder(folder);
+    ASSERT_EQ(written.size(), 1u);
+    const std::string temporary = folder + "/" + written[0];
+    ASSERT_TRUE(MoveFileExA(tree.path(temporary).c_str(), tree.path("moved-away.tmp").c_str(), 0)) << GetLastError();
+    ASSERT_TRUE(MoveFileExA(tree.path("look-alike.txt").c_str(), tree.path(temporary).c_str(), 0))
+        << GetLastError();
+    EXPECT_FALSE(copy.place(tree.path("out/a.txt"), false));
+    EXPECT_EQ(GetLastError(), ERROR_COPY_NOT_OURS);
+    EXPECT_FALSE(tree.exists("out/a.txt"));
+  }
+  EXPECT_EQ(tree.listFolder(folder).size(), 1u) << "the look-alike stays, under the name it was given";
+  EXPECT_EQ(tree.readFile("src/a.txt"), "the source's bytes");
+}
+
+// The same done as another user's program would under Wine, behind Wine's
+// back: a rename over the finished temporary while the copy holds it, which
+// no Win32 program could do. It is not placed either.
+TEST_F(StaleTemporariesTest, AFileRenamedOverTheHeldTemporaryFromOutsideIsNeverPlaced) {
+  if (!copiesThroughTemporaries) GTEST_SKIP() << "the native copy is whole by itself and makes no temporary";
+  tree.writeFile("src/a.txt", "the source's bytes");
+  tree.makeFolder("out");
+  ASSERT_TRUE(CopyFileA(tree.path("src/a.txt").c_str(), tree.path("look-alike.txt").c_str(), TRUE));
+  const std::string folder = "out/" + jobFolderOf(GetCurrentProcessId());
+  PlacedCopy::Temporaries temporaries(tree.path("out") + "\\");
+  {
+    PlacedCopy copy(true, {}, &temporaries);
+    ASSERT_TRUE(copy.fill(tree.path("src/a.txt"), tree.path("out/a.txt"))) << GetLastError();
+    const Names written = tree.listFolder(folder);
+    ASSERT_EQ(written.size(), 1u);
+    if (!FileLink::renameOverFromHost(tree.native("look-alike.txt"), tree.native(folder + "/" + written[0]))) {
+      GTEST_SKIP() << "only under Wine can a program rename over a file that Windows holds open";
+    }
+    EXPECT_FALSE(copy.place(tree.path("out/a.txt"), false));
+    EXPECT_EQ(GetLastError(), ERROR_COPY_NOT_OURS);
+    EXPECT_FALSE(tree.exists("out/a.txt"));
+  }
+  EXPECT_EQ(tree.readFile("src/a.txt"), "the source's bytes");
 }
 
 // A target on another volume than the destination (one mounted in a folder

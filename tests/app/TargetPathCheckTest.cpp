@@ -108,4 +108,23 @@ TEST(TargetPathCheck, ASeparatorWithADotsOnlyPartBetweenSlashes) {
   }
 }
 
+// Under Windows rules every part that a slash ends is the end of a folder's
+// name, and a dot or space there would be trimmed; POSIX keeps it.
+TEST(TargetPathCheck, ASeparatorWhosePartBeforeASlashEndsInADotOrSpace) {
+  struct Case {
+    const char* separator;
+    bool refusedOnWindows;
+  };
+  const Case cases[] = {
+      {"../", true},  {". /.", true},   {" /", true},   {"a.\\b", true}, {"x/y /z", true}, {"-/-./", true},
+      {"/", false},   {"/..", false},   {"-/.a", false}, {". ", false},    {"a/.b", false}, {"", false},
+      {"//", false},  {".a/", false},   {"-/-", false},  {"\\. ", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string("[") + c.separator + "]");
+    EXPECT_EQ(separatorEndsAFolderTrimmed(c.separator, PathRules::windows), c.refusedOnWindows);
+    EXPECT_FALSE(separatorEndsAFolderTrimmed(c.separator, PathRules::posix));
+  }
+}
+
 }  // namespace

@@ -41,6 +41,7 @@ import resource
 import shutil
 import signal
 import stat
+import struct
 import subprocess
 import sys
 import tempfile
@@ -927,6 +928,20 @@ def read_only_earlier_copy(top, case):
     os.chmod(f"{top}/src/a.txt", 0o444)
     os.chmod(f"{top}/dst/a.txt", 0o444)
     return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {}
+def undecodable_names(top, case):
+    """Two names whose bytes are no UTF-8 and differ in that byte only.
+    Natively they are names like any other. Under Wine each is listed with
+    U+FFFD in that byte's place, a spelling that would find either file or
+    neither: each is left out, its source kept, and the box names it."""
+    basic_tree(f"{top}/src")
+    raw = [b"caf\xe9.txt", b"sub/caf\xe8.txt", b"sub/caf\xe9.txt"]
+    for name in raw:
+        write(os.fsdecode(os.fsencode(f"{top}/src/") + name), name)
+    os.mkdir(f"{top}/dst")
+    decoded = [os.fsdecode(name) for name in raw]
+    return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {
+        "under wine": {"unreachable": [f"src/{name}" for name in decoded],
+                       "left out": ["caf\ufffd.txt"]}}
 
 
 NOT_ON_WINDOWS_LINKS = "a POSIX symbolic link is no Windows link: Wine shows it as the folder or file it names"
@@ -978,6 +993,7 @@ CASES = [
     Case("a read-only earlier copy of a read-only source, '.', move", read_only_earlier_copy, ".", True),
     Case("a stopped job's temporary on exFAT, which keeps no marks, '.', move", unproven_temporary, ".", True,
          "the Windows build's temporaries go by their job's folder and process, marks or none"),
+    *both_separators("names whose bytes are no UTF-8", undecodable_names),
 ]
 
 
@@ -986,6 +1002,8 @@ def run_tree_case(runner, scratch, case):
     options = {}
     try:
         job, options = case.build(top, case)
+        if runner.wine:
+            options.update(options.get("under wine", {}))
         before = snapshot(top)
         originals = originals_of(job, before, options.get("unreachable", ()))
         try:
@@ -1735,6 +1753,130 @@ def read_only_target_case(runner, scratch, delete):
         remove_tree(top)
 
 
+HOSTILE_BYTES = 4096
+HOSTILE_TIME = 1_600_000_000
+
+
+def watch_and_replace(watched, decoys, ready):
+    """As another user: with inotify on `watched`, each job temporary that is
+    made or written there, or in a folder made there, gets a decoy of the
+    same size and time renamed over it."""
+    import ctypes
+    libc = ctypes.CDLL(None, use_errno=True)
+    fd = libc.inotify_init()
+    watches = {}
+    create, modify, close_write, moved_to, is_dir = 0x100, 0x2, 0x8, 0x80, 0x40000000
+
+    def watch(folder):
+        wd = libc.inotify_add_watch(fd, os.fsencode(folder), create | modify | close_write | moved_to)
+        if wd >= 0:
+            watches[wd] = folder
+    watch(watched)
+    for name in os.listdir(watched):
+        if os.path.isdir(f"{watched}/{name}"):
+            watch(f"{watched}/{name}")
+    os.write(ready, b"x")
+    spare = list(decoys)
+    while spare:
+        events = os.read(fd, 65536)
+        offset = 0
+        while offset < len(events):
+            wd, mask, _, size = struct.unpack_from("iIII", events, offset)
+            name = events[offset + 16:offset + 16 + size].rstrip(b"\0").decode(errors="surrogateescape")
+            offset += 16 + size
+            folder = watches.get(wd)
+            if folder is None or not TEMPORARY.match(name):
+                continue
+            if mask & is_dir:
+                watch(f"{folder}/{name}")
+            elif spare:
+                try:
+                    os.rename(spare[-1], f"{folder}/{name}")
+                    spare.pop()
+                except OSError:
+                    pass
+
+
+def hostile_user_case(runner, scratch):
+    """Another local user who may write into a shared destination (mode 0777)
+    plants the job folders of the next process ids, numbered ones too, and
+    renames a decoy of the same size and time over every job temporary it
+    sees made or written. No source goes whose bytes are not at its target,
+    and no decoy is taken for a copy."""
+    if os.geteuid() != 0:
+        skip("another user can be played only by root, who becomes nobody for it")
+    top = tempfile.mkdtemp(prefix="hostile-", dir=scratch)
+    lair = tempfile.mkdtemp(prefix="hostile-own-", dir=scratch)
+    watcher = None
+    try:
+        names = [f"d{i}/f{i:02d}.txt" for i in range(20)]
+        for name in names:
+            write(f"{top}/src/{name}", bytes([65 + len(name) % 26]) * HOSTILE_BYTES)
+            os.utime(f"{top}/src/{name}", (HOSTILE_TIME, HOSTILE_TIME))
+        # The other user reaches the destination, as in any shared folder.
+        os.chmod(top, 0o755)
+        os.mkdir(f"{top}/dst")
+        os.chmod(f"{top}/dst", 0o777)
+        os.chown(lair, NOBODY, NOBODY)
+        # Wine's process and thread ids share one count from 0x20 up by 4,
+        # and a wineserver that other programs keep running has gone far up
+        # it: the plain names for many ids, the numbered ones for the first.
+        # Natively the next ids follow this one's.
+        ids = range(0x20, 0x4000, 4) if runner.wine else range(os.getpid() + 1, os.getpid() + 200)
+        for pid in ids:
+            for number in range(16 if pid < 0x400 or not runner.wine else 1):
+                suffix = "" if number == 0 else f"-{number:x}"
+                folder = f"{top}/dst/~kelvane-{pid:x}{suffix}.tmp"
+                os.mkdir(folder)
+                os.chmod(folder, 0o777)
+                os.chown(folder, NOBODY, NOBODY)
+        decoys = []
+        for i in range(len(names) * 4):
+            decoy = f"{lair}/decoy-{i}"
+            write(decoy, b"D" * HOSTILE_BYTES)
+            os.utime(decoy, (HOSTILE_TIME, HOSTILE_TIME))
+            os.chown(decoy, NOBODY, NOBODY)
+        job = Job(top, f"{top}/src", f"{top}/dst", "dst", ".", True)
+        before, originals = listed(job)
+        ready_read, ready_write = os.pipe()
+        watcher = os.fork()
+        if watcher == 0:
+            try:
+                os.close(ready_read)
+                os.setgid(NOBODY)
+                os.setgroups([])
+                os.setuid(NOBODY)
+                watch_and_replace(f"{top}/dst", decoys, ready_write)
+            finally:
+                os._exit(0)
+        os.close(ready_write)
+        os.read(ready_read, 1)
+        os.close(ready_read)
+        done, _ = run_job(runner, job)
+        os.kill(watcher, signal.SIGKILL)
+        os.waitpid(watcher, 0)
+        watcher = None
+        after = snapshot(top)
+        problems = []
+        for original in originals:
+            if original.path in after:
+                continue
+            target = after.get(job.target(original.relative))
+            if target is None or target.digest != original.digest:
+                problems.append(f"{original.relative}: its source was deleted, its bytes are not at its target")
+        decoy_digest = hashlib.sha256(b"D" * HOSTILE_BYTES).hexdigest()
+        # The decoys the job did not take stay where their owner put them: not the job's to remove.
+        kept = {path: entry for path, entry in after.items() if entry.digest != decoy_digest}
+        problems += [p for p in check_invariant(job, before, kept, originals) if not p.startswith("removed though")]
+        fail_on(problems, "another user's files taken for copies", done)
+    finally:
+        if watcher is not None:
+            os.kill(watcher, signal.SIGKILL)
+            os.waitpid(watcher, 0)
+        remove_tree(top)
+        remove_tree(lair)
+
+
 def read_only_source_move_case(runner, scratch):
     """A read-only source, moved by a user who may not write it: the flush
     needs write access to its copy, which carries the attribute too, so it
@@ -2026,6 +2168,8 @@ def group_hands(runner, scratch, report):
 
     report.case("separator '/../../': nothing written outside the destination",
                 lambda: separator_outside_case(runner, scratch))
+    report.case("another user plants the job's folders and renames decoys over its temporaries",
+                lambda: hostile_user_case(runner, scratch))
     for delete in (False, True):
         report.case(f"a read-only file under a target's name, {'move' if delete else 'copy'}",
                     lambda delete=delete: read_only_target_case(runner, scratch, delete))

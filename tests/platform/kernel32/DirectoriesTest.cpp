@@ -145,4 +145,28 @@ TEST(LinkDeletion, RemovesLinksNotTheirTargets) {
   EXPECT_EQ(tree.readFile("full/inner.txt"), "i");
 }
 
+// The settings dialog refuses a separator that would end a folder's name in
+// a dot or a space where the platform says it trims them: the folder made is
+// the name without them, and a file below the name as asked finds no folder
+// there. TempTree looks from outside, on the disk's own names.
+TEST(TrimmedFolderName, LosesTrailingDotsAndSpacesOnlyWhereThePlatformSaysSo) {
+  for (const char* asked : {"a..", "b .", "c "}) {
+    SCOPED_TRACE(asked);
+    TempTree tree;
+    ASSERT_TRUE(CreateDirectoryA(tree.path(asked).c_str(), nullptr)) << GetLastError();
+    const std::string made = platformTrimsPathParts ? std::string(asked, 1) : std::string(asked);
+    EXPECT_EQ(tree.listFolder(""), std::vector<std::string>{made});
+    HANDLE file = CreateFileA(tree.path(std::string(asked) + "\\x.txt").c_str(), GENERIC_WRITE, 0, nullptr,
+                              CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const DWORD error = GetLastError();
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (platformTrimsPathParts) {
+      EXPECT_EQ(file, INVALID_HANDLE_VALUE);
+      EXPECT_EQ(error, static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    } else {
+      EXPECT_TRUE(tree.exists(made + "/x.txt"));
+    }
+  }
+}
+
 }  // namespace

@@ -7,7 +7,10 @@
 // link behind.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/support/FileLink.h"
@@ -164,5 +167,34 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DeletionCase{"DeleteFileA removes the link", Deletion::byName, false, true},
                       DeletionCase{"a followed handle holds the target", Deletion::byHandle, true, false},
                       DeletionCase{"the link's own handle", Deletion::byHandleOfTheLinkItself, false, true}));
+
+// A link whose target is gone is an entry of its folder: Windows lists it,
+// as a reparse point, and so does the native layer, so the lister can name
+// it. Wine 8 leaves it out of every search, and no name of it opens, so a
+// program under Wine cannot see it at all; the job can name only what it
+// sees.
+TEST(DanglingLink, IsListedWhereverThePlatformShowsLinks) {
+  TempTree tree;
+  tree.writeFile("target.txt", "t");
+  tree.writeFile("plain.txt", "p");
+  if (!FileLink::make("target.txt", tree.native("dangling.txt"))) GTEST_SKIP() << "no links can be made here";
+  std::filesystem::remove(tree.native("target.txt"));
+  std::vector<std::string> listed;
+  WIN32_FIND_DATAA entry = {};
+  HANDLE search = FindFirstFileA(tree.path("*.txt").c_str(), &entry);
+  ASSERT_NE(search, INVALID_HANDLE_VALUE) << GetLastError();
+  do {
+    listed.push_back(entry.cFileName);
+  } while (FindNextFileA(search, &entry) != 0);
+  FindClose(search);
+  std::sort(listed.begin(), listed.end());
+  if (Wine::isHost()) {
+    EXPECT_EQ(listed, std::vector<std::string>{"plain.txt"});
+    EXPECT_EQ(GetFileAttributesA(tree.path("dangling.txt").c_str()), INVALID_FILE_ATTRIBUTES);
+  } else {
+    EXPECT_EQ(listed, (std::vector<std::string>{"dangling.txt", "plain.txt"}));
+  }
+  FileLink::removeTreeFromHost(tree.native(""));
+}
 
 }  // namespace

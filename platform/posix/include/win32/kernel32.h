@@ -137,6 +137,8 @@ HANDLE WINAPI CreateFileA(LPCSTR fileName, DWORD desiredAccess, DWORD shareMode,
                           LPSECURITY_ATTRIBUTES securityAttributes, DWORD creationDisposition,
                           DWORD flagsAndAttributes, HANDLE templateFile);
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION fileInformation);
+BOOL WINAPI SetFileTime(HANDLE file, const FILETIME* creationTime, const FILETIME* lastAccessTime,
+                        const FILETIME* lastWriteTime);
 BOOL WINAPI FlushFileBuffers(HANDLE file);
 // Only synchronous reads: the layer has no overlapped I/O, and refuses an OVERLAPPED.
 typedef struct _OVERLAPPED OVERLAPPED, *LPOVERLAPPED;
