@@ -242,11 +242,10 @@ bool PlacedCopy::write(const std::string& name) {
   const DWORD attributes = original.dwFileAttributes & keptAttributes;
   FILE_BASIC_INFO basic = {};
   basic.FileAttributes = attributes;
-  BY_HANDLE_FILE_INFORMATION info;
   const bool written = out != INVALID_HANDLE_VALUE && copyBytes(from, out, total, told) &&
                        SetFileTime(out, nullptr, nullptr, &original.ftLastWriteTime) != 0 &&
                        (attributes == 0 || SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic) != 0) &&
-                       GetFileInformationByHandle(out, &info) != 0;
+                       readHandleStamp(out, stamp);
   DWORD error = GetLastError();
   CloseHandle(from);
   if (out == INVALID_HANDLE_VALUE) {
@@ -255,12 +254,10 @@ bool PlacedCopy::write(const std::string& name) {
   }
   readOnly = (attributes & FILE_ATTRIBUTE_READONLY) != 0;
   if (written) {
-    stamp = fileStampOf(info);
     held = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
-    BY_HANDLE_FILE_INFORMATION heldInfo;
-    if (held != INVALID_HANDLE_VALUE && GetFileInformationByHandle(held, &heldInfo) != 0 &&
-        fileStampOf(heldInfo).unchangedSince(stamp)) {
+    FileStamp heldStamp;
+    if (held != INVALID_HANDLE_VALUE && readHandleStamp(held, heldStamp) && heldStamp.unchangedSince(stamp)) {
       CloseHandle(out);
       return true;
     }
@@ -297,7 +294,9 @@ void PlacedCopy::release() {
 bool PlacedCopy::holdsOwn(const std::string& name) const {
   FileStamp there;
   if (!readFileStamp(name, there)) return false;
-  if (there.unchangedSince(stamp)) return true;
+  // A move gives the file a new change time: what tells it is its identity,
+  // its size and its time of last write.
+  if (there.identity == stamp.identity && there.size == stamp.size && there.sameTimeAs(stamp)) return true;
   SetLastError(ERROR_COPY_NOT_OURS);
   return false;
 }
