@@ -1,6 +1,7 @@
 // The window the user sees while a job runs. It starts the copy job on a
 // worker thread as it opens, and only the job ends it: Cancel, Escape, Enter
-// and the close box merely ask the job to stop before its next file.
+// and the close box merely ask the job to stop before its next file, which
+// the status line says at once.
 #pragma once
 
 #include <atomic>
@@ -24,4 +25,7 @@ class ProgressDialog : public Dialog {
  protected:
   // The worker's thread handle, or none when it could not be started.
   virtual HANDLE startWorker();
+
+ private:
+  void requestCancel();
 };

@@ -34,3 +34,12 @@ constexpr const char* platformLineEnd = "\r\n";
 constexpr char platformPathSeparator = '/';
 constexpr const char* platformLineEnd = "\n";
 #endif
+
+// Characters of a line that a message box shows before it wraps the line by
+// itself, flush to its left edge; 0 where the box wraps an indented line
+// under its indent (the terminal's box does).
+#ifdef _WIN32
+constexpr unsigned platformBoxLineWidth = 106;
+#else
+constexpr unsigned platformBoxLineWidth = 0;
+#endif
