@@ -44,14 +44,23 @@ struct Status {
 };
 
 // The clock's texts for a copy that tells nothing come and go with the
-// machine's speed, and are left out.
+// machine's speed, and are left out with the "Copying:" that ends them.
 Status split(const Texts& texts) {
   Status status;
   const std::regex percent(R"(Copying: (\d+)% of 24 MiB(, [0-9.]+ (bytes|kB|MB|GB)/s(, .+ left)?)?)");
   const std::regex clock(R"(Copying 24 MiB(, .+)?)");
+  bool afterClock = false;
   for (const std::string& text : texts) {
     std::smatch match;
-    if (std::regex_match(text, clock)) continue;
+    if (std::regex_match(text, clock)) {
+      afterClock = true;
+      continue;
+    }
+    // The "Copying:" that follows the clock's text alone, when the file is done.
+    if (afterClock && status.percents.empty() && text == "Copying:") {
+      afterClock = false;
+      continue;
+    }
     if (std::regex_match(text, match, percent) && status.after.empty()) {
       status.percents.push_back(std::stoi(match[1].str()));
     } else {
