@@ -21,7 +21,6 @@
 #include "tests/support/PosixOnly.h"
 #include "tests/support/ScopedCurrentDirectory.h"
 #include "tests/support/TempTree.h"
-#include "tests/support/Wine.h"
 #include "tests/app/ProgramState.h"
 
 namespace {
@@ -459,9 +458,10 @@ TEST_F(JobSummaryRun, ANumberedNameAndAFailedCopyAreNamed) {
 }
 
 // A flattened name longer than a file system takes, a read-only file in the
-// way, and a source that is not a regular file (a FIFO, which Wine lists as a
-// plain file and fails as an invalid parameter): each is named with what
-// stands in the way, on both builds, in the box as the platform lays it out.
+// way, and natively a source that is not a regular file (a FIFO; under Wine,
+// which lists one as a plain file, scripts/acceptance plants it from the
+// host): each is named with what stands in the way, on both builds, in the
+// box as the platform lays it out.
 TEST_F(JobSummaryRun, ACopyTheFileSystemRefusesIsNamedWithItsReason) {
   const std::string deep(120, 'd');
   const std::string name(150, 'n');
@@ -476,7 +476,7 @@ TEST_F(JobSummaryRun, ACopyTheFileSystemRefusesIsNamedWithItsReason) {
       "path separators; a shorter separator, or \"/\" to re-create the folders, makes it shorter): " +
           shortenedInTheMiddle(displayPath(deep + "\\" + name + ".txt"), summaryPathWidth),
       "1 file meets a read-only file of the same name in the destination, left as it is: locked.txt"};
-  if (PosixOnly::makeFifo(tree.native("src/pipe").string()) || Wine::makeFifo(tree.path("src/pipe"))) {
+  if (PosixOnly::makeFifo(tree.native("src/pipe").string())) {
     refused.push_back(
         "1 file is not a regular file (a pipe, a socket or a device), so it has no contents to copy: pipe");
   }

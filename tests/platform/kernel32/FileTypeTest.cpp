@@ -9,7 +9,6 @@
 #include "platform/win32.h"
 #include "tests/support/PosixOnly.h"
 #include "tests/support/TempTree.h"
-#include "tests/support/Wine.h"
 
 namespace {
 
@@ -34,17 +33,16 @@ TEST(FileType, FilesAndFoldersAreDiskFiles) {
 // Opening a FIFO for its attributes does not wait for a writer.
 TEST(FileType, AFifoIsAPipe) {
   TempTree tree;
-  if (!PosixOnly::makeFifo(tree.native("pipe").string()) && !Wine::makeFifo(tree.path("pipe"))) {
-    GTEST_SKIP() << "Windows itself has no FIFOs in its file systems";
+  if (!PosixOnly::makeFifo(tree.native("pipe").string())) {
+    GTEST_SKIP() << "a Windows program cannot make a FIFO; under Wine one made on the host is checked from outside "
+                    "(scripts/acceptance, report_read_to_its_end), where Wine gives FILE_TYPE_PIPE for it too";
   }
   EXPECT_EQ(typeOf(tree.path("pipe")), static_cast<DWORD>(FILE_TYPE_PIPE));
   // What the copy of one says, which alone would not tell the cause.
   const BOOL copied = CopyFileA(tree.path("pipe").c_str(), tree.path("copy").c_str(), FALSE);
   const DWORD error = GetLastError();
   EXPECT_FALSE(copied);
-  if (Wine::isHost()) {
-    EXPECT_EQ(error, static_cast<DWORD>(ERROR_INVALID_PARAMETER));
-  }
+  EXPECT_NE(error, static_cast<DWORD>(ERROR_SUCCESS));
 }
 
 TEST(FileType, AClosedHandleIsRefused) {
