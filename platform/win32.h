@@ -35,11 +35,7 @@ constexpr char platformPathSeparator = '/';
 constexpr const char* platformLineEnd = "\n";
 #endif
 
-// Characters of a line that a message box shows before it wraps the line by
-// itself, flush to its left edge; 0 where the box wraps an indented line
-// under its indent (the terminal's box does).
-#ifdef _WIN32
-constexpr unsigned platformBoxLineWidth = 106;
-#else
+// Characters of a line after which the program wraps a message box's items
+// itself, their continuation lines under their first; 0 leaves every line to
+// the box (the terminal's wraps an indented line under its indent).
 constexpr unsigned platformBoxLineWidth = 0;
-#endif
