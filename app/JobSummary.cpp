@@ -237,13 +237,15 @@ bool allWentAsAsked(const JobReport& report) {
          report.linksNotFollowed.empty();
 }
 
-// Sections whose items are listed one by one; the others show a line a reason.
-std::size_t listedSectionsIn(const JobReport& report) {
-  return !report.leftOut.empty() + !report.renamed.empty() + !report.linksNotFollowed.empty();
+// Every section counts for the box's height, the ones of a line a reason too:
+// their lines hold a reason and names, as tall as the items of a list.
+std::size_t sectionsIn(const JobReport& report) {
+  return !report.notCopied.empty() + !report.leftOut.empty() + !report.renamed.empty() + !report.kept.empty() +
+         !report.skippedFolders.empty() + !report.linksNotFollowed.empty();
 }
 
 Style boxStyle(const JobReport& report) {
-  const std::size_t sections = std::max<std::size_t>(listedSectionsIn(report), 1);
+  const std::size_t sections = std::max<std::size_t>(sectionsIn(report), 1);
   return Style{false, std::max(summaryItemsPerSection, summaryItemsShown / sections)};
 }
 

@@ -238,9 +238,10 @@ TEST(JobSummaryText, SectionsShareTheBoxsHeight) {
     else
       ++items;
   }
-  // The two listed sections end in "and N more"; the three of reasons have a line each.
+  // The two listed sections end in "and N more" and share the box's height
+  // with the three of reasons, which have a line each.
   EXPECT_EQ(more, 2u) << text;
-  EXPECT_EQ(items, 3 + 2 * std::max(summaryItemsPerSection, summaryItemsShown / 2)) << text;
+  EXPECT_EQ(items, 3 + 2 * std::max(summaryItemsPerSection, summaryItemsShown / 5)) << text;
   EXPECT_NE(text.find("\n    30 files changed while the job ran: f0, f1, and 28 more"), std::string::npos) << text;
   EXPECT_TRUE(jobSummaryLeavesItemsOut(report));
 }
