@@ -44,7 +44,7 @@ bool CopyApp::initInstance() {
   if (!resolveDestination(settings)) return false;
   const bool ran = runJobInSource(GetDesktopWindow(), [](const JobReport& report) {
     const std::string summary = jobMessage(report);
-    if (!summary.empty()) MessageBoxA(nullptr, summary.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
+    if (!summary.empty()) MessageBoxA(nullptr, boxLayout(summary).c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
   });
   if (!ran) MessageBoxA(nullptr, "Source folder doesn't exist!", "Kelvane", MB_OK | MB_ICONINFORMATION);
   return false;

@@ -8,6 +8,7 @@
 #include "app/FolderChain.h"
 #include "app/NotCopiedReason.h"
 #include "app/ProgressDialog.h"
+#include "app/ProgressText.h"
 #include "app/SameContents.h"
 #include "app/StringTools.h"
 #include "app/TargetPathCheck.h"
@@ -83,6 +84,7 @@ void CopyJob::run() {
   ListedFiles& files = lister.files;
   noteListing();
   Controls controls(&dialog);
+  progress.emplace([&controls](const char* status) { controls.status.setText(status); }, dialog.cancelRequested);
   const std::size_t count = files.size();
   showSetUp(controls, count);
   const std::string& destination = targets.rule().folder();
@@ -95,24 +97,20 @@ void CopyJob::run() {
     ListedFile& file = files[index];
     copyFile(controls, file, index, count);
     // A move's batch that fills up is flushed at once, before the next file.
-    if (deletions && deletions->done(file)) {
-      controls.status.setText("Writing to disk:");
-      deletions->flush();
-      controls.status.setText("Copying:");
-    }
+    if (deletions && deletions->done(file)) flushShown(controls, false);
     file.flight.reset();
     if (index + 1 < count) plan(files[index + 1]);
     // The bar stands at the file's zero-based index afterwards, whether the copy succeeded or not.
     setPosition(controls, index);
   }
+  progress->stop();
   temporaries.close();
-  if (deletions) {
-    if (deletions->holdsCopies()) controls.status.setText("Writing to disk:");
-    deletions->finish();
-  }
+  if (deletions) flushShown(controls, true);
   noteUnprovenTemporaries();
   report.cancelled = index < count;
-  if (!dialog.cancelRequested) setPosition(controls, count);
+  // A Cancel that came once every file had had its turn stopped nothing.
+  report.finishedAnyway = !report.cancelled && count > 0 && dialog.cancelRequested;
+  if (!report.cancelled) setPosition(controls, count);
   dialog.showLatest();
   dialog.end(0);
 }
@@ -180,12 +178,9 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
     return;
   }
   if (file.fate != ListedFile::Fate::inPlace) {
-    const std::function<void(const char*)> showStatus = [&controls](const char* status) {
-      controls.status.setText(status);
-    };
     std::optional<Attempt> attempt;
-    Placing step = place(file, attempt, showStatus);
-    for (; step == Placing::renamed; step = place(file, attempt, showStatus)) {
+    Placing step = place(file, attempt);
+    for (; step == Placing::renamed; step = place(file, attempt)) {
       controls.targetPath.setText(displayPath(flight.placedAs).c_str());
     }
     attempt.reset();
@@ -211,32 +206,31 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
 // replaced: an existing one is skipped, and placing the copy refuses one
 // that appears meanwhile; every skip needs an existing entry or a listed
 // file's name, so the search ends.
-CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attempt,
-                                const std::function<void(const char*)>& showStatus) {
+CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attempt) {
   ListedFile::Flight& flight = *file.flight;
   if (flight.claimed) {
     file.fate = ListedFile::Fate::placedNumbered;
     return Placing::placed;
   }
   if (!attempt) {
-    attempt.emplace(settings.deleteSources, showStatus, temporaries);
-    if (!attempt->copy.fill(file.relative, flight.placedAs)) return tryAgain(file, attempt, showStatus);
+    attempt.emplace(settings.deleteSources, *progress, file.relative, temporaries);
+    if (!attempt->copy.fill(file.relative, flight.placedAs)) return tryAgain(file, attempt);
   }
   PlacedCopy& copy = attempt->copy;
   if (flight.occupant != Occupant::ours) {
     const bool replace = flight.occupant == Occupant::foreign;
     if (copy.place(flight.target, replace)) return placedUnder(file, ListedFile::Fate::placed);
     if (replace && isReadOnlyEarlierCopy(file)) return placedUnder(file, ListedFile::Fate::placed);
-    if (replace || !meansExists(GetLastError())) return tryAgain(file, attempt, showStatus);
+    if (replace || !meansExists(GetLastError())) return tryAgain(file, attempt);
     flight.occupant = occupantAfterAll(flight.target);
     if (flight.occupant != Occupant::ours) {
       if (copy.place(flight.target, true)) return placedUnder(file, ListedFile::Fate::placed);
-      return tryAgain(file, attempt, showStatus);
+      return tryAgain(file, attempt);
     }
   } else if (copy.place(flight.placedAs, false)) {
     return placedUnder(file, ListedFile::Fate::placedNumbered);
   } else if (!meansExists(GetLastError())) {
-    return tryAgain(file, attempt, showStatus);
+    return tryAgain(file, attempt);
   }
   flight.placedAs = nextNumbered(file);
   return Placing::renamed;
@@ -250,8 +244,7 @@ CopyJob::Placing CopyJob::placedUnder(ListedFile& file, ListedFile::Fate fate) {
 
 // A folder the job has made once is taken to stay; should a copy find it
 // gone, the chain is made again and the copy tried once more.
-CopyJob::Placing CopyJob::tryAgain(ListedFile& file, std::optional<Attempt>& attempt,
-                                   const std::function<void(const char*)>& showStatus) {
+CopyJob::Placing CopyJob::tryAgain(ListedFile& file, std::optional<Attempt>& attempt) {
   attempt.reset();
   ListedFile::Flight& flight = *file.flight;
   if (flight.triedAgain || !targets.rule().makesFolders() || GetLastError() != ERROR_PATH_NOT_FOUND) {
@@ -259,7 +252,7 @@ CopyJob::Placing CopyJob::tryAgain(ListedFile& file, std::optional<Attempt>& att
   }
   flight.triedAgain = true;
   createFolderChain(flight.target);
-  return place(file, attempt, showStatus);
+  return place(file, attempt);
 }
 
 // A name that is another listed file's plain target is left to that file,
@@ -342,6 +335,23 @@ void CopyJob::prepareFolderOf(const std::string& target) {
   createFolderChain(target);
   PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path, lister.files); });
   preparedFolders.insert(std::move(folder));
+}
+
+void CopyJob::flushShown(Controls& controls, bool atTheEnd) {
+  const std::size_t copies = deletions->copiesHeld();
+  if (copies > 0) {
+    controls.status.setText(
+        formatString("Writing to disk: %lu %s", static_cast<unsigned long>(copies), copies == 1 ? "copy" : "copies").c_str());
+    controls.sourcePath.setText("");
+    controls.targetPath.setText("");
+  }
+  if (atTheEnd) {
+    deletions->finish();
+    return;
+  }
+  deletions->flush();
+  // The next file's turn shows its own paths again.
+  if (copies > 0) controls.status.setText(dialog.cancelRequested ? stoppingAfterThisFile : "Copying:");
 }
 
 void CopyJob::setPosition(Controls& controls, std::size_t position) {

@@ -43,9 +43,9 @@ class CopyJob {
   };
   // One try at a file's copy: its bytes, and how far they are on the status line.
   struct Attempt {
-    Attempt(bool writeThrough, const std::function<void(const char*)>& showStatus, PlacedCopy::Temporaries& temporaries)
-        : progress(showStatus), copy(writeThrough, progress.routine(), &temporaries) {}
-    FileProgress progress;
+    Attempt(bool writeThrough, FileProgress& progress, const std::string& source, PlacedCopy::Temporaries& temporaries)
+        : turn(progress, source), copy(writeThrough, turn.routine(), &temporaries) {}
+    FileProgress::Turn turn;
     PlacedCopy copy;
   };
   // What a call of place came to.
@@ -58,10 +58,9 @@ class CopyJob {
   void plan(ListedFile& file);
   // One file's turn, from its caption to its fate in the report.
   void copyFile(Controls& controls, ListedFile& file, std::size_t index, std::size_t count);
-  Placing place(ListedFile& file, std::optional<Attempt>& attempt, const std::function<void(const char*)>& showStatus);
+  Placing place(ListedFile& file, std::optional<Attempt>& attempt);
   Placing placedUnder(ListedFile& file, ListedFile::Fate fate);
-  Placing tryAgain(ListedFile& file, std::optional<Attempt>& attempt,
-                   const std::function<void(const char*)>& showStatus);
+  Placing tryAgain(ListedFile& file, std::optional<Attempt>& attempt);
   // The next numbered name for the file: a free one, or one that an earlier
   // run of the job left holding this very file's copy (then `claimed`).
   std::string nextNumbered(ListedFile& file);
@@ -74,6 +73,9 @@ class CopyJob {
   // destination was taken to be empty.
   Occupant occupantAfterAll(const std::string& name);
   void prepareFolderOf(const std::string& target);
+  // A move's flush, said on the status line: the From and To lines show no
+  // file meanwhile, since none of them is the one being written.
+  void flushShown(Controls& controls, bool atTheEnd);
   static void setPosition(Controls& controls, std::size_t position);
 
   ProgressDialog& dialog;
@@ -88,4 +90,6 @@ class CopyJob {
   // Target folders made and cleared of earlier jobs' temporaries.
   std::unordered_set<std::string> preparedFolders;
   PlacedCopy::Temporaries temporaries;
+  // The status line of the file in hand; made once the dialog's controls are bound.
+  std::optional<FileProgress> progress;
 };

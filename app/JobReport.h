@@ -55,6 +55,9 @@ struct JobReport {
   std::string destinationFolder;  // ends with a separator
   bool deleteSources = false;
   bool cancelled = false;
+  // Cancel was pressed, but only during the last file or the final flush:
+  // every file had its turn all the same.
+  bool finishedAnyway = false;
   std::size_t listed = 0;
   // Every file that arrived, under its own name or a numbered one.
   std::size_t copied = 0;

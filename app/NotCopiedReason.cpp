@@ -15,6 +15,19 @@ std::size_t utf16Units(unsigned char byte) {
   return (byte & 0xF8) == 0xF0 ? 2 : 1;
 }
 
+// Whether the source opens as something else than a file on a disk. Wine
+// lists a FIFO as a plain file, says nothing of it to GetFileAttributesA,
+// and fails its copy as an invalid parameter; opened for its attributes
+// alone, which never waits for a writer, it is a pipe.
+bool isNotADiskFile(const std::string& source) {
+  HANDLE file = CreateFileA(source.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return false;
+  const DWORD type = GetFileType(file);
+  CloseHandle(file);
+  return type == FILE_TYPE_PIPE || type == FILE_TYPE_CHAR;
+}
+
 }  // namespace
 
 bool isJobResourceError(DWORD error) {
@@ -41,6 +54,7 @@ DWORD whyNotCopied(const std::string& source, const std::string& target, DWORD e
   if (sourceAttributes != INVALID_FILE_ATTRIBUTES && (sourceAttributes & FILE_ATTRIBUTE_DEVICE) != 0) {
     return ERROR_SOURCE_NOT_A_FILE;
   }
+  if (isNotADiskFile(source)) return ERROR_SOURCE_NOT_A_FILE;
   if (error == ERROR_FILENAME_EXCED_RANGE || (mayMeanNameTooLong(error) && hasOverlongPart(target))) {
     return ERROR_TARGET_NAME_TOO_LONG;
   }

@@ -11,7 +11,7 @@
 
 #include "platform/win32.h"
 
-// The source is no regular file (natively a FIFO, a socket, a device).
+// The source is not a regular file (a FIFO, a socket, a device).
 constexpr DWORD ERROR_SOURCE_NOT_A_FILE = 0x20000000 | 2;
 // A folder is where the copy would go.
 constexpr DWORD ERROR_FOLDER_IN_THE_WAY = 0x20000000 | 3;

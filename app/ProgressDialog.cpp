@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "app/CopyJob.h"
+#include "app/ProgressText.h"
 #include "framework/DialogItem.h"
 #include "framework/EntryPoint.h"
 #include "resources/resource.h"
@@ -21,14 +22,23 @@ ProgressDialog::ProgressDialog(HWND ownerWindow)
 
 // Handled, so that Dialog's default does not end the dialog under the job.
 bool ProgressDialog::onClose() {
-  cancelRequested = true;
+  requestCancel();
   return true;
 }
 
 // Every command counts as handled: Dialog's OK and Cancel would end the dialog.
 bool ProgressDialog::onCommand(HWND, UINT id, UINT) {
-  if (id == IDCANCEL) cancelRequested = true;
+  if (id == IDCANCEL) requestCancel();
   return true;
+}
+
+// Answered here, on the dialog's own thread, since the job may be inside a
+// long copy that tells it nothing until the file is done. The listing stops
+// no sooner than it ends and then closes the dialog, so its line stays.
+void ProgressDialog::requestCancel() {
+  if (cancelRequested.exchange(true)) return;
+  DialogItem status(IDC_STATUS, this);
+  if (status.getText() != "Listing files ...") status.setText(stoppingAfterThisFile);
 }
 
 bool ProgressDialog::onInitDialog() {

@@ -1,6 +1,7 @@
 // The window the user sees while a job runs. It starts the copy job on a
 // worker thread as it opens, and only the job ends it: Cancel, Escape, Enter
-// and the close box merely ask the job to stop before its next file.
+// and the close box merely ask the job to stop before its next file, which
+// the status line says at once.
 //
 // The job sets a file's texts and the bar as it goes, and each of its sends
 // returns once the control holds the new text or position; the screen,
@@ -44,6 +45,7 @@ class ProgressDialog : public Dialog {
   virtual HANDLE startWorker();
 
  private:
+  void requestCancel();
   // What one of the job's controls showed when it was last painted.
   struct Shown {
     int id = 0;

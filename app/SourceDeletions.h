@@ -49,6 +49,8 @@ class SourceDeletions {
   bool done(ListedFile& file);
   // Whether the batch holds copies that a flush would make durable.
   bool holdsCopies() const { return batchCount > 0; }
+  // How many copies a flush now would write to disk.
+  std::size_t copiesHeld() const { return batchCount; }
   // Flushes the batch's copies and deletes their sources.
   void flush();
   // Flushes and deletes whatever is pending; files of a group not all of

@@ -70,3 +70,8 @@ constexpr bool platformCopyFileIsWhole = true;
 constexpr bool platformTrimsPathParts = false;
 constexpr bool platformNamesAreStoredBytes = true;
 #endif
+
+// Characters of a line after which the program wraps a message box's items
+// itself, their continuation lines under their first; 0 leaves every line to
+// the box (the terminal's wraps an indented line under its indent).
+constexpr unsigned platformBoxLineWidth = 0;

@@ -44,6 +44,8 @@ std::vector<std::pair<std::string, std::string>> CopyJobFixture::shownPairs() co
   std::vector<std::pair<std::string, std::string>> pairs;
   for (const ProgressEvent& event : dialog.events) {
     if (event.message != WM_SETTEXT) continue;
+    // A move's flush empties both lines: no file is shown then.
+    if (event.text.empty()) continue;
     if (event.control == IDC_SOURCE_PATH) pairs.emplace_back(event.text, "");
     if (event.control == IDC_TARGET_PATH && !pairs.empty()) pairs.back().second = event.text;
   }

@@ -64,8 +64,10 @@ TEST_F(CopyJobTargetGuardTest, ASeparatorLeadingUpWritesNothingAboveTheDestinati
   const std::string box = jobSummary(report);
   EXPECT_EQ(box.find("1 of 3 files copied from "), 0u) << box;
   EXPECT_NE(box.find("; 1 source file deleted.\n\n2 files could not be copied:"), std::string::npos) << box;
-  EXPECT_NE(box.find("\n    " + displayPath("a\\x.txt") + ": " + reason), std::string::npos) << box;
-  EXPECT_NE(box.find("\n    " + displayPath("a\\b\\x.txt") + ": " + reason), std::string::npos) << box;
+  EXPECT_NE(box.find("\n    2 files have their targets outside the destination folder: " + displayPath("a\\x.txt") +
+                     ", " + displayPath("a\\b\\x.txt")),
+            std::string::npos)
+      << box;
 }
 
 struct GuardCase {

@@ -4,8 +4,8 @@
 // shows the measurement can fail. Under Wine 8 the box is as wide as its
 // longest unbroken run of characters, at least about 300 pixels, and wraps
 // the rest to that: a line of the box is a path of summaryPathWidth
-// characters at most, so the height is what the number of items shown keeps
-// in bounds (every section full of such paths: 776 by 920 pixels).
+// characters at most, or a line the program laid out beforehand, so the
+// height is what the number of items and reasons shown keeps in bounds.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -77,8 +77,9 @@ TEST(JobSummaryBox, StaysOnTheScreenWhateverThePaths) {
       << "the whole report fitted (" << whole.box.right - whole.box.left << " by " << whole.box.bottom - whole.box.top
       << "): the check cannot tell";
 
-  const Placement box = show(jobSummary(longReport(), ReportFile{"C:\\Temp\\kelvane-report-2026-12-18-214500.txt",
-                                                                 ERROR_SUCCESS}));
+  // As the program shows it: laid out for the platform's box.
+  const Placement box = show(boxLayout(
+      jobSummary(longReport(), ReportFile{"C:\\Temp\\kelvane-report-2026-12-18-214500.txt", ERROR_SUCCESS})));
   EXPECT_LE(box.screen.right - box.screen.left, 1280);
   EXPECT_TRUE(inside(box.box, box.screen))
       << "box " << box.box.left << "," << box.box.top << " - " << box.box.right << "," << box.box.bottom

@@ -83,12 +83,17 @@ TEST(ReportFile, TheBoxNamesTheFileInTheTemporaryFolder) {
   report.listed = 50;
   for (int i = 0; i < 50; ++i) report.notCopied.push_back({"C:\\src\\f" + std::to_string(i), ERROR_ACCESS_DENIED});
   const std::string box = jobMessage(report);
-  const std::string named = "\n\nThe whole report is in ";
+  // Named right below the headline, then the rest of the box.
+  const std::string named = "\n\nThe whole report, every path whole and ready to copy, is in ";
   const std::size_t at = box.find(named);
   ASSERT_NE(at, std::string::npos) << box;
-  EXPECT_EQ(box.substr(0, at), jobSummary(report));
-  const std::string path = box.substr(at + named.size(), box.size() - at - named.size() - 1);
-  EXPECT_EQ(box.back(), '.');
+  const std::string summary = jobSummary(report);
+  const std::size_t headline = summary.find("\n\n");
+  EXPECT_EQ(box.substr(0, at), summary.substr(0, headline));
+  const std::size_t end = box.find(".\n\n", at + named.size());
+  ASSERT_NE(end, std::string::npos) << box;
+  EXPECT_EQ(box.substr(end + 1), summary.substr(headline));
+  const std::string path = box.substr(at + named.size(), end - at - named.size());
   const std::string name = path.substr(path.find("kelvane-report-"));
   EXPECT_EQ(tree.listFolder(""), std::vector<std::string>{name});
   EXPECT_EQ(tree.readFile(name), withPlatformLineEnds(wholeJobReport(report)));

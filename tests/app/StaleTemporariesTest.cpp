@@ -369,7 +369,9 @@ TEST_F(StaleTemporariesTest, AReadOnlyTargetIsNotReplaced) {
   EXPECT_EQ(dialog.report.notCopied[0].path, source() + "\\a.txt");
   EXPECT_EQ(dialog.report.notCopied[0].error, ERROR_READ_ONLY_TARGET);
   const std::string summary = jobSummary(dialog.report);
-  EXPECT_NE(summary.find("\n    a.txt: a read-only file with that name is in the destination"), std::string::npos)
+  EXPECT_NE(summary.find("\n    1 file meets a read-only file of the same name in the destination, left as it is: "
+                         "a.txt"),
+            std::string::npos)
       << summary;
   EXPECT_EQ(tree.listFolder("out"), (Names{"a.txt", "b.txt"}));
 }

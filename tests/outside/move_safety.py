@@ -852,7 +852,7 @@ def fat_family(kind):
 
 
 STRAY_SECTION = "could not be told from a user's file"
-STRAY_REASON = ": left by a stopped job: remove it yourself"
+STRAY_REASON = " (left by a stopped job: remove it yourself)"
 
 
 def check_strays_named(runner, job, done, paths):
