@@ -836,6 +836,13 @@ def folded_names_tree(src, separator):
         names += ["a/IMG.JPG", "A/img.jpg"]
     for name in names:
         write(f"{src}/{name}", text(name))
+    # Sources a day old: a copy that did not keep its source's time would
+    # otherwise pass for it on the strength of the coarse steps such file
+    # systems keep times in.
+    day_ago = time.time() - 86400
+    for folder, _, files in os.walk(src):
+        for name in files:
+            os.utime(os.path.join(folder, name), (day_ago, day_ago))
 
 
 def fat_family(kind):
@@ -847,7 +854,8 @@ def fat_family(kind):
         except BaseException:
             unmount()
             raise
-        return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), {"unmount": unmount}
+        return Job(top, f"{top}/src", f"{top}/dst", "dst", case.separator, case.delete), \
+            {"unmount": unmount, "every source goes": True}
     return build
 
 
@@ -1027,6 +1035,10 @@ def run_tree_case(runner, scratch, case):
         for path in options.get("removed", ()):
             if path in after:
                 raise Failed(f"the stale temporary {path} was not removed")
+        if job.delete and options.get("every source goes"):
+            stayed = sorted(p for p, kind in after.items() if p.startswith(job.source_rel + "/") and kind.kind == "file")
+            if stayed:
+                raise Failed(f"a move that met no trouble kept sources: {stayed}")
         fail_on(check_box(runner, job, done, after, originals, not options.get("unreachable"),
                           options.get("nothing to copy", ())), "the box's text does not match the disk", done)
         fail_on(check_links_shown(runner, job, done, options.get("links not followed", ())),

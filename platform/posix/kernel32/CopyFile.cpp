@@ -115,15 +115,34 @@ class CopyTarget {
     // Closing reports the write errors that some file systems keep until
     // then (at every close of a descriptor, so a second one may stay open to
     // take the mark off once the copy is placed).
+    //
+    // That second descriptor is kept for every named temporary: a FUSE FAT
+    // driver gives a file it renames the time of the rename, and the time
+    // of last write, set once more through the descriptor of the very file
+    // that was written, is what CopyFileA keeps.
     if (fd >= 0) {
       const int descriptor = fd;
       fd = -1;
-      if (markedNamed && marked < 0) marked = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
+      if (marked < 0) marked = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
       if (close(descriptor) != 0) return errno;
     }
     const int error = replace ? renameOver() : renameTemporaryWithoutReplacing();
-    if (error == 0 && marked >= 0) unmarkCopyTemporary(marked);
+    if (error == 0 && marked >= 0) {
+      if (markedNamed) unmarkCopyTemporary(marked);
+      keepWriteTime();
+    }
     return error;
+  }
+
+  // The time of last write the copy is to have (its source's).
+  struct timespec writeTime = {0, UTIME_OMIT};
+
+  void keepWriteTime() const {
+    struct stat placed;
+    if (writeTime.tv_nsec == UTIME_OMIT || fstat(marked, &placed) != 0) return;
+    if (placed.st_mtim.tv_sec == writeTime.tv_sec && placed.st_mtim.tv_nsec == writeTime.tv_nsec) return;
+    const struct timespec times[2] = {{0, UTIME_NOW}, writeTime};
+    futimens(marked, times);
   }
 
   // The placed file's state, for the SyncLedger.
@@ -244,7 +263,10 @@ DWORD fill(int source, const struct stat& status, CopyTarget& target, const std:
   int error = kernelCopy(source, target.fd, status, progress);
   if (error == ECANCELED && progress != nullptr) return ERROR_REQUEST_ABORTED;
   if (error != 0) return win32ErrorFor(error, targetName);
-  const struct timespec times[2] = {{0, UTIME_OMIT}, status.st_mtim};
+  // The time of last access is set too (to now, as a new file has it): FUSE
+  // exFAT drops the time of last write of a request that leaves it out.
+  const struct timespec times[2] = {{0, UTIME_NOW}, status.st_mtim};
+  target.writeTime = status.st_mtim;
   const mode_t mode = status.st_mode & 0777;
   if (((mode & ~creationMask) != mode && fchmod(target.fd, mode) != 0) || futimens(target.fd, times) != 0) {
     return win32ErrorFor(errno, targetName);

@@ -173,7 +173,7 @@ TEST_P(FileIdentityOn, ARemadeFileHasAnotherIdEvenUnderAReusedNumber) {
   const fs::path file = folder / ("kelvane-identity-" + std::to_string(getpid()));
   const auto make = [&] {
     const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    unsigned generation = 0;
+    long generation = 0;  // declared as a long: FUSE copies back that many bytes
     const bool has = ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
     ::close(fd);
     return has;
