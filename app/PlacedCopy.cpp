@@ -243,7 +243,7 @@ bool PlacedCopy::write(const std::string& name) {
   FILE_BASIC_INFO basic = {};
   basic.FileAttributes = attributes;
   const bool written = out != INVALID_HANDLE_VALUE && copyBytes(from, out, total, told) &&
-                       SetFileTime(out, nullptr, nullptr, &original.ftLastWriteTime) != 0 &&
+                       SetFileTime(out, nullptr, &original.ftLastAccessTime, &original.ftLastWriteTime) != 0 &&
                        (attributes == 0 || SetFileInformationByHandle(out, FileBasicInfo, &basic, sizeof basic) != 0) &&
                        readHandleStamp(out, stamp);
   DWORD error = GetLastError();

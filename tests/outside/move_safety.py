@@ -993,7 +993,10 @@ CASES = [
     *both_separators("path past 4,096 bytes", long_path, windows="the Windows build is held to MAX_PATH"),
     *both_separators("an exFAT destination through FUSE, names that fold to one", fat_family("exfat")),
     Case("an exFAT destination through FUSE, names that fold to one, '.', copy", fat_family("exfat"), ".", False),
-    *both_separators("a FAT32 destination through FUSE, names that fold to one", fat_family("fat")),
+    *both_separators("a FAT32 destination through FUSE, names that fold to one", fat_family("fat"),
+                     windows="the FUSE FAT driver gives a renamed file the time of the rename, which no FAT of "
+                             "Windows does, so kelvane.exe cannot tell the temporary it moved from another "
+                             "file; the exFAT rows hold case-blind destinations under Wine"),
     Case("an ext4 case-folding destination, '.', move", casefold_folder, ".", True),
     *both_separators("names that fold to one, the other spelling there from before", folded_names_seam,
                      windows="Wine finds the other spelling without regard to case and the copy takes its "
