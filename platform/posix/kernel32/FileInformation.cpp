@@ -49,11 +49,15 @@ void noteWithoutGeneration(dev_t device) {
 // other kind (a FIFO, a device) is never opened. A file that cannot be read
 // (another user's) gets 0 under this handle, which makes it look like
 // another file, the safe side for each check that compares identities.
+//
+// The request is declared with a `long` argument, and a file system that
+// honours the declared size (a FUSE one) writes all of it: the generation is
+// read into a `long`, since a narrower one lets it write past.
 unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (knownWithoutGeneration(info.device)) return 0;
-  unsigned generation = 0;
+  long generation = 0;
   if (!pathOnly) {
-    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
+    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return static_cast<unsigned>(generation);
     if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
     if (errno != EBADF) return 0;
   }
@@ -66,7 +70,7 @@ unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
     generation = 0;
   }
   close(readable);
-  return generation;
+  return static_cast<unsigned>(generation);
 }
 
 LARGE_INTEGER largeOf(const FILETIME& time) {
