@@ -6,6 +6,7 @@
 #include "app/DisplayPath.h"
 #include "app/FileProgress.h"
 #include "app/FolderChain.h"
+#include "app/JobAccount.h"
 #include "app/NotCopiedReason.h"
 #include "app/ProgressDialog.h"
 #include "app/ProgressText.h"
@@ -56,7 +57,6 @@ CopyJob::Controls::Controls(const WindowHandle* window)
 
 CopyJob::CopyJob(JobSettings jobSettings, ProgressDialog& progressDialog)
     : dialog(progressDialog),
-      report(progressDialog.report),
       settings(std::move(jobSettings)),
       sourcePrefix(withBackslash(settings.source)),
       mask(settings.mask.empty() ? "*" : settings.mask),
@@ -67,9 +67,10 @@ CopyJob::CopyJob(JobSettings jobSettings, ProgressDialog& progressDialog)
 // 2. Set up the display and create the destination, even for no files or a
 //    pending cancel.
 // 3. Copy file by file; a cancel request takes effect before the next file.
-// 4. Delete what is still pending, fill the bar unless cancelled, and end the
-//    dialog: nothing touches the dialog, the settings, the report or the
-//    current directory after that.
+//    Each file's record carries what became of it, and of its source.
+// 4. Delete what is still pending, give the dialog the account read off the
+//    list, fill the bar unless cancelled, and end the dialog: nothing touches
+//    the dialog, the settings or the current directory after that.
 //
 // A file's turn sends the dialog four texts back to back: the bar for the
 // file before it, then its caption, its source and its target. The dialog
@@ -97,8 +98,11 @@ void CopyJob::run() {
     ListedFile& file = files[index];
     copyFile(controls, file, index, count);
     // A move's batch that fills up is flushed at once, before the next file.
-    if (deletions && deletions->done(file)) flushShown(controls, false);
-    file.flight.reset();
+    if (!deletions) {
+      file.settle();
+    } else if (deletions->done(file)) {
+      flushShown(controls, false);
+    }
     if (index + 1 < count) plan(files[index + 1]);
     // The bar stands at the file's zero-based index afterwards, whether the copy succeeded or not.
     setPosition(controls, index);
@@ -106,30 +110,19 @@ void CopyJob::run() {
   progress->stop();
   temporaries.close();
   if (deletions) flushShown(controls, true);
-  noteUnprovenTemporaries();
-  report.cancelled = index < count;
+  const bool cancelled = index < count;
   // A Cancel that came once every file had had its turn stopped nothing.
-  report.finishedAnyway = !report.cancelled && count > 0 && dialog.cancelRequested;
-  if (!report.cancelled) setPosition(controls, count);
+  const bool finishedAnyway = !cancelled && count > 0 && dialog.cancelRequested;
+  dialog.report = accountOf(lister, {mask, sourcePrefix, targets.rule().folder(), settings.deleteSources, cancelled,
+                                     finishedAnyway, unprovenTemporaries()});
+  if (!cancelled) setPosition(controls, count);
   dialog.showLatest();
   dialog.end(0);
 }
 
+// The list is fixed from here on: the deletions hold its files by address.
 void CopyJob::noteListing() {
-  report.mask = mask;
-  report.sourceFolder = sourcePrefix;
-  report.destinationFolder = targets.rule().folder();
-  report.deleteSources = settings.deleteSources;
-  report.listed = lister.files.size() + lister.notFiles.size();
-  for (const FileLister::Skipped& folder : lister.skipped) {
-    report.skippedFolders.push_back({sourcePrefix + folder.folder, folder.error});
-  }
-  for (const std::string& link : lister.linksNotFollowed) report.linksNotFollowed.push_back(sourcePrefix + link);
-  for (const std::string& entry : lister.leftOut) report.leftOut.push_back(sourcePrefix + entry);
-  for (const std::string& entry : lister.notFiles) {
-    report.notCopied.push_back({sourcePrefix + entry, ERROR_SOURCE_NOT_A_FILE});
-  }
-  if (settings.deleteSources) deletions.emplace(report, targets.plainTargetKeys(lister.files));
+  if (settings.deleteSources) deletions.emplace(targets.plainTargetKeys(lister.files));
 }
 
 void CopyJob::showSetUp(Controls& controls, std::size_t count) {
@@ -173,10 +166,7 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
   dialog.setText(formatString("Kelvane (%d/%d)", static_cast<int>(index + 1), static_cast<int>(count)).c_str());
   controls.sourcePath.setText(displayPath(shown).c_str());
   controls.targetPath.setText(displayPath(flight.placedAs).c_str());
-  if (file.fate == ListedFile::Fate::outside) {
-    report.notCopied.push_back({shown, ERROR_TARGET_OUTSIDE_DESTINATION});
-    return;
-  }
+  if (file.fate == ListedFile::Fate::outside) return;
   if (file.fate != ListedFile::Fate::inPlace) {
     std::optional<Attempt> attempt;
     Placing step = place(file, attempt);
@@ -186,12 +176,9 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
     attempt.reset();
     if (step == Placing::failed) {
       file.fate = ListedFile::Fate::notCopied;
-      report.notCopied.push_back({shown, whyNotCopied(shown, flight.placedAs, GetLastError())});
-      return;
+      file.error = whyNotCopied(shown, flight.placedAs, GetLastError());
     }
   }
-  ++report.copied;
-  if (flight.placedAs != flight.target) report.renamed.push_back({shown, flight.placedAs});
 }
 
 // Puts the file's copy under the flight's `placedAs`: its plain target, or
@@ -320,11 +307,12 @@ Occupant CopyJob::occupantAfterAll(const std::string& name) {
 // Where the destination's file system keeps no marks, the platform's copy
 // leaves the temporaries that stopped jobs left in the folders written to,
 // since nothing proves them a job's; the user is told of each instead.
-void CopyJob::noteUnprovenTemporaries() {
-  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return;
-  std::vector<std::string>& stray = report.strayTemporaries;
+std::vector<std::string> CopyJob::unprovenTemporaries() {
+  std::vector<std::string> stray;
+  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return stray;
   for (const std::string& folder : preparedFolders) PlacedCopy::addUnproven(folder, stray);
   std::sort(stray.begin(), stray.end());
+  return stray;
 }
 
 // Each folder of the tree is made, and cleared of earlier jobs' temporaries,

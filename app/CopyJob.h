@@ -1,7 +1,8 @@
 // The copy job: lists the matching files under the source folder (the current
 // directory) and copies each into the destination under its flattened name,
 // reporting through the progress dialog that started it, which it ends when
-// it stops. What became of each file goes into the dialog's report.
+// it stops. What became of each file stays on its listed record, and the
+// dialog's report is read off the list once the job has ended.
 #pragma once
 
 #include <cstddef>
@@ -9,10 +10,10 @@
 #include <optional>
 #include <string>
 #include <unordered_set>
+#include <vector>
 
 #include "app/FileLister.h"
 #include "app/FileProgress.h"
-#include "app/JobReport.h"
 #include "app/JobSettings.h"
 #include "app/ListedFile.h"
 #include "app/PlacedCopy.h"
@@ -68,7 +69,7 @@ class CopyJob {
   // After placing the copy over the file's plain target was refused: whether
   // the read-only file there is an earlier run's copy of it. Keeps the last error.
   bool isReadOnlyEarlierCopy(const ListedFile& file);
-  void noteUnprovenTemporaries();
+  std::vector<std::string> unprovenTemporaries();
   // What is under a name the job is about to use, looked at even where the
   // destination was taken to be empty.
   Occupant occupantAfterAll(const std::string& name);
@@ -79,7 +80,6 @@ class CopyJob {
   static void setPosition(Controls& controls, std::size_t position);
 
   ProgressDialog& dialog;
-  JobReport& report;
   const JobSettings settings;
   const std::string sourcePrefix;
   const std::string mask;

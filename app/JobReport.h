@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "app/ListedFile.h"
 #include "platform/win32.h"
 
 struct JobReport {
@@ -16,28 +17,8 @@ struct JobReport {
     DWORD error;
   };
 
-  enum class KeptBecause {
-    // The file was not the one that was copied any more when it was to go.
-    changedDuringJob,
-    // Deleting it failed; error says why.
-    deletionFailed,
-    // Another file with the same target name was not copied or kept its
-    // source, and a second run would then have written it over this copy.
-    sameNameFileStayed,
-    // Its copy could not be made durable before the deletion.
-    copyNotFlushed,
-    // Its copy was replaced or removed by other hands before its source went.
-    copyReplaced,
-    // A link that the system shows as the file it points to: deleting it would
-    // delete that file (Wine shows POSIX symbolic links so).
-    linkToFile,
-    // It already was its own target (the destination is the source folder
-    // again): deleting it would lose the file.
-    ownTarget,
-    // The job itself ran out of what it needed to check or flush its copy
-    // (open files, memory); error says which.
-    jobResources,
-  };
+  // Why a source stayed: one of the kept fates of a listed file's source.
+  using KeptBecause = ListedFile::Source;
 
   struct Kept {
     std::string path;

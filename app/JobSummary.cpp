@@ -36,7 +36,10 @@ std::string reasonFor(const JobReport::Kept& kept) {
     case JobReport::KeptBecause::ownTarget:
       return "it already is its own target, because the destination is the source folder again";
     case JobReport::KeptBecause::jobResources:
-      return "the job could not make sure of its copy (" + errorText(kept.error) + ")";
+      return "the job could not make sure of its copy (" + errorText(kept.error) + ")";    case JobReport::KeptBecause::waiting:
+    case JobReport::KeptBecause::durable:
+    case JobReport::KeptBecause::deleted:
+      break;  // no source that stayed
   }
   return std::string();
 }
@@ -66,7 +69,10 @@ std::string keptGroup(JobReport::KeptBecause why, DWORD error, std::size_t count
              ", because the destination is the source folder again";
     case JobReport::KeptBecause::jobResources:
       return n + oneOr(count, " has a copy", " have copies") + " the job could not make sure of (" + errorText(error) +
-             ")";
+             ")";    case JobReport::KeptBecause::waiting:
+    case JobReport::KeptBecause::durable:
+    case JobReport::KeptBecause::deleted:
+      break;  // no source that stayed
   }
   return n;
 }

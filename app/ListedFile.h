@@ -34,12 +34,33 @@ struct ListedFile {
     notCopied,       // its copy failed
   };
 
-  // What a move's flush made of the copy.
-  enum class Flushed : std::uint8_t {
-    pending,   // not flushed yet
-    durable,   // on disk, and its name still reaches the copy as it was placed
-    failed,    // the flush or the open for it failed: `flushError` says why
-    replaced,  // other hands replaced or removed the copy
+  // What became of a move's source: only `waiting` and `durable` are on the
+  // way; every other value is final, and all after `deleted` say why it was
+  // kept. A plain copy's sources stay `waiting`.
+  enum class Source : std::uint8_t {
+    waiting,  // not reached yet, not a move, or its copy not yet on disk
+    durable,  // its copy is on disk, and its name still reached the copy as it was placed
+    deleted,
+    // The file was not the one that was copied any more when it was to go.
+    changedDuringJob,
+    // Deleting it failed; `error` says why.
+    deletionFailed,
+    // Another file with the same target name was not copied or kept its
+    // source, and a second run would then have written it over this copy.
+    sameNameFileStayed,
+    // Its copy could not be made durable before the deletion; `error` says why.
+    copyNotFlushed,
+    // Its copy was replaced or removed by other hands before its source went.
+    copyReplaced,
+    // A link that the system shows as the file it points to: deleting it would
+    // delete that file (Wine shows POSIX symbolic links so).
+    linkToFile,
+    // It already was its own target (the destination is the source folder
+    // again): deleting it would lose the file.
+    ownTarget,
+    // The job itself ran out of what it needed to check or flush its copy
+    // (open files, memory); `error` says which.
+    jobResources,
   };
 
   struct Flight {
@@ -53,11 +74,8 @@ struct ListedFile {
     bool stamped = false;
     bool placedKnown = false;  // false: the name reached another file already then, or could not be looked at
     FileStamp before;
-    ULONGLONG size = 0;  // what its copy adds to the batch it is flushed in: the source's, as stamped
     FileStamp placed;
     DWORD placedError = 0;  // why the copy could not be looked at once placed; 0 when it could, or was gone
-    Flushed flushed = Flushed::pending;
-    DWORD flushError = 0;
   };
 
   explicit ListedFile(std::string path) : relative(std::move(path)) {}
@@ -65,7 +83,24 @@ struct ListedFile {
   // Relative to the current directory (the source folder), backslashes between the parts.
   std::string relative;
   Fate fate = Fate::waiting;
+  Source source = Source::waiting;
+  // Why its copy failed (`notCopied`), or why its source was kept, where the
+  // system gave a reason; else 0.
+  DWORD error = 0;
   std::unique_ptr<Flight> flight;
+
+  bool copied() const { return fate == Fate::placed || fate == Fate::placedNumbered || fate == Fate::inPlace; }
+  // Its turn is over: the flight goes, but for a copy under a numbered name,
+  // whose name the account still tells.
+  void settle() {
+    if (fate != Fate::placedNumbered) flight.reset();
+  }
 };
+
+// A listed file is its path, its flight's pointer and eight bytes of fates
+// and error. In a 64-bit build those eight are the padding that the pointer's
+// alignment leaves after the path anyway, so a list of a million files is no
+// larger for them; a 32-bit one grows by four bytes a file.
+static_assert(sizeof(ListedFile) == sizeof(std::string) + sizeof(void*) + 8, "a listed file holds no more than this");
 
 using ListedFiles = std::vector<ListedFile>;

@@ -70,20 +70,11 @@ HANDLE openPlaced(ListedFile::Flight& copy, Look& look, DWORD& error) {
   return file;
 }
 
-// The record a pending deletion holds: the file's path and fate, and its flight, which the listed file gives up.
-ListedFile pendingOf(ListedFile& file) {
-  ListedFile pending(file.relative);
-  pending.fate = file.fate;
-  pending.flight = std::move(file.flight);
-  return pending;
-}
-
 }  // namespace
 
 // Names that only share a key form a group too: that holds deletions back a
 // little longer than needed, never less.
-SourceDeletions::SourceDeletions(JobReport& jobReport, const std::vector<std::uint64_t>& keys)
-    : report(jobReport), batchStart(GetTickCount()) {
+SourceDeletions::SourceDeletions(const std::vector<std::uint64_t>& keys) : batchStart(GetTickCount()) {
   for (std::size_t start = 0, end = 0; start < keys.size(); start = end) {
     end = start + 1;
     while (end < keys.size() && keys[end] == keys[start]) ++end;
@@ -94,7 +85,6 @@ SourceDeletions::SourceDeletions(JobReport& jobReport, const std::vector<std::ui
 void SourceDeletions::stampSource(ListedFile& file) {
   ListedFile::Flight& flight = *file.flight;
   flight.stamped = readFileStamp(file.relative, flight.before);
-  flight.size = flight.before.size;
 }
 
 // A name that already reaches another file (the same size and time are what
@@ -115,23 +105,23 @@ void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
 // A file that is its own target has nothing copied and, above all, nothing to
 // delete; it counts as copied for its group.
 bool SourceDeletions::done(ListedFile& file) {
-  const bool copied = file.fate == ListedFile::Fate::placed || file.fate == ListedFile::Fate::placedNumbered;
-  if (file.fate == ListedFile::Fate::inPlace) {
-    report.kept.push_back({report.sourceFolder + file.relative, JobReport::KeptBecause::ownTarget, 0});
-  }
+  const bool inPlace = file.fate == ListedFile::Fate::inPlace;
+  const bool copied = file.copied() && !inPlace;
+  if (inPlace) file.source = ListedFile::Source::ownTarget;
   if (copied) notePlaced(*file.flight);
   const std::size_t before = batchCount;
   auto grouped = groups.find(TargetRule::foldedHash(file.flight->target));
+  if (!copied) file.settle();
   if (grouped == groups.end()) {
     if (!copied) return false;
     Unit unit;
-    unit.files.push_back(pendingOf(file));
+    unit.files.push_back(&file);
     add(std::move(unit));
   } else {
     Group& group = grouped->second;
     if (copied) {
-      group.members.push_back(pendingOf(file));
-    } else if (file.fate != ListedFile::Fate::inPlace) {
+      group.members.push_back(&file);
+    } else if (!inPlace) {
       group.allCopied = false;
     }
     if (--group.remaining == 0) completeGroup(grouped->first, group);
@@ -150,15 +140,15 @@ void SourceDeletions::completeGroup(std::uint64_t key, Group& group) {
     unit.chained = true;
     add(std::move(unit));
   } else {
-    for (const ListedFile& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+    for (ListedFile* member : group.members) keep(*member, ListedFile::Source::sameNameFileStayed, 0);
   }
   groups.erase(key);
 }
 
 void SourceDeletions::add(Unit unit) {
-  for (const ListedFile& file : unit.files) {
+  for (const ListedFile* file : unit.files) {
     ++batchCount;
-    batchSize += file.flight->size;
+    batchSize += file->flight->before.size;
   }
   batch.push_back(std::move(unit));
 }
@@ -175,17 +165,17 @@ void SourceDeletions::flush() {
 void SourceDeletions::finish() {
   flush();
   for (auto& [key, group] : groups) {
-    for (const ListedFile& member : group.members) keep(member, JobReport::KeptBecause::sameNameFileStayed, 0);
+    for (ListedFile* member : group.members) keep(*member, ListedFile::Source::sameNameFileStayed, 0);
   }
   groups.clear();
 }
 
 // The handle, when the name still reaches the copy as it was placed; else
-// what the flush made of it is said in the flight.
-HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
+// what the flush made of it is said in the file's `source`.
+HANDLE SourceDeletions::openCopy(ListedFile& listed) {
+  ListedFile::Flight& copy = *listed.flight;
   if (!copy.placedKnown) {
-    copy.flushed = copy.placedError != 0 ? ListedFile::Flushed::failed : ListedFile::Flushed::replaced;
-    copy.flushError = copy.placedError;
+    notFlushed(listed, copy.placedError == 0, copy.placedError);
     return INVALID_HANDLE_VALUE;
   }
   bool lifted = false;
@@ -193,16 +183,14 @@ HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
   if (file == INVALID_HANDLE_VALUE) {
     const DWORD error = GetLastError();
     const bool gone = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND;
-    copy.flushed = gone ? ListedFile::Flushed::replaced : ListedFile::Flushed::failed;
-    copy.flushError = gone ? 0 : error;
+    notFlushed(listed, gone, gone ? 0 : error);
     return INVALID_HANDLE_VALUE;
   }
   DWORD error = 0;
   const Look look = looksPlaced(file, copy.placed, lifted, error);
   if (look != Look::placed) {
     CloseHandle(file);
-    copy.flushed = look == Look::other ? ListedFile::Flushed::replaced : ListedFile::Flushed::failed;
-    copy.flushError = error;
+    notFlushed(listed, look == Look::other, error);
     return INVALID_HANDLE_VALUE;
   }
   return file;
@@ -217,19 +205,19 @@ HANDLE SourceDeletions::openCopy(ListedFile::Flight& copy) {
 // slice so far and is tried again, so the flush never holds more than the
 // process may open.
 void SourceDeletions::flushCopies() {
-  std::vector<std::pair<ListedFile::Flight*, HANDLE>> opened;
+  std::vector<std::pair<ListedFile*, HANDLE>> opened;
   std::size_t sliced = 0;
   for (Unit& unit : batch) {
-    for (ListedFile& file : unit.files) {
-      HANDLE handle = openCopy(*file.flight);
-      if (handle == INVALID_HANDLE_VALUE && file.flight->flushError == ERROR_TOO_MANY_OPEN_FILES && !opened.empty()) {
+    for (ListedFile* file : unit.files) {
+      HANDLE handle = openCopy(*file);
+      if (handle == INVALID_HANDLE_VALUE && file->error == ERROR_TOO_MANY_OPEN_FILES && !opened.empty()) {
         flushOpened(opened);
         sliced = 0;
-        file.flight->flushed = ListedFile::Flushed::pending;
-        file.flight->flushError = 0;
-        handle = openCopy(*file.flight);
+        file->source = ListedFile::Source::waiting;
+        file->error = 0;
+        handle = openCopy(*file);
       }
-      if (handle != INVALID_HANDLE_VALUE) opened.emplace_back(file.flight.get(), handle);
+      if (handle != INVALID_HANDLE_VALUE) opened.emplace_back(file, handle);
       if (++sliced < flushSlice) continue;
       flushOpened(opened);
       sliced = 0;
@@ -238,13 +226,12 @@ void SourceDeletions::flushCopies() {
   flushOpened(opened);
 }
 
-void SourceDeletions::flushOpened(std::vector<std::pair<ListedFile::Flight*, HANDLE>>& opened) {
-  for (auto& [copy, handle] : opened) {
+void SourceDeletions::flushOpened(std::vector<std::pair<ListedFile*, HANDLE>>& opened) {
+  for (auto& [file, handle] : opened) {
     if (FlushFileBuffers(handle) == 0) {
-      copy->flushed = ListedFile::Flushed::failed;
-      copy->flushError = GetLastError();
+      notFlushed(*file, false, GetLastError());
     } else {
-      copy->flushed = ListedFile::Flushed::durable;
+      file->source = ListedFile::Source::durable;
     }
     CloseHandle(handle);
   }
@@ -256,24 +243,24 @@ void SourceDeletions::flushOpened(std::vector<std::pair<ListedFile::Flight*, HAN
 void SourceDeletions::deleteUnit(const Unit& unit) {
   bool allWent = true;
   for (std::size_t i = 0; i < unit.files.size(); ++i) {
-    const ListedFile& file = unit.files[i];
-    ListedFile::Flight& copy = *file.flight;
-    if (copy.flushed != ListedFile::Flushed::durable) {
+    ListedFile& file = *unit.files[i];
+    if (file.source != ListedFile::Source::durable) {
       allWent = false;
-      keepUnflushed(file, copy.flushed == ListedFile::Flushed::replaced, copy.flushError);
+      keepUnflushed(file);
       continue;
     }
     const bool last = i + 1 == unit.files.size();
     if (unit.chained && last && !allWent) {
-      keep(file, JobReport::KeptBecause::sameNameFileStayed, 0);
+      keep(file, ListedFile::Source::sameNameFileStayed, 0);
       continue;
     }
     Look look = Look::failed;
     DWORD error = 0;
-    HANDLE placed = openPlaced(copy, look, error);
+    HANDLE placed = openPlaced(*file.flight, look, error);
     if (look != Look::placed) {
       allWent = false;
-      keepUnflushed(file, look == Look::other, error);
+      notFlushed(file, look == Look::other, error);
+      keepUnflushed(file);
     } else if (!deleteSource(file)) {
       allWent = false;
     }
@@ -281,15 +268,26 @@ void SourceDeletions::deleteUnit(const Unit& unit) {
   }
 }
 
-// A copy that is not, or could not be shown to be, the one placed and made durable.
-void SourceDeletions::keepUnflushed(const ListedFile& file, bool replaced, DWORD error) {
+// A copy that is not, or could not be shown to be, the one placed and made
+// durable: replaced or removed by other hands, or one whose flush failed.
+void SourceDeletions::notFlushed(ListedFile& file, bool replaced, DWORD error) {
   if (replaced) {
-    // A source saved while it was copied leaves a copy with another time, which looks replaced too.
-    keep(file, isUnchanged(file) ? JobReport::KeptBecause::copyReplaced : JobReport::KeptBecause::changedDuringJob, 0);
+    file.source = ListedFile::Source::copyReplaced;
+    file.error = 0;
   } else {
-    keep(file, isJobResourceError(error) ? JobReport::KeptBecause::jobResources : JobReport::KeptBecause::copyNotFlushed,
-         error);
+    file.source = isJobResourceError(error) ? ListedFile::Source::jobResources : ListedFile::Source::copyNotFlushed;
+    file.error = error;
   }
+}
+
+// A source saved while it was copied leaves a copy with another time, which
+// looks replaced too: which of the two it was is told right before it would
+// have gone.
+void SourceDeletions::keepUnflushed(ListedFile& file) {
+  if (file.source == ListedFile::Source::copyReplaced && !isUnchanged(file)) {
+    file.source = ListedFile::Source::changedDuringJob;
+  }
+  keep(file, file.source, file.error);
 }
 
 // The deletion goes through one handle, checked against the stamp taken
@@ -299,7 +297,7 @@ bool SourceDeletions::isUnchanged(const ListedFile& file) {
   return file.flight->stamped && readFileStamp(file.relative, now) && now.unchangedSince(file.flight->before);
 }
 
-bool SourceDeletions::deleteSource(const ListedFile& file) {
+bool SourceDeletions::deleteSource(ListedFile& file) {
   DWORD error = 0;
   // Every source is relative to the current directory, the source folder,
   // whose final name is read once a job.
@@ -307,10 +305,11 @@ bool SourceDeletions::deleteSource(const ListedFile& file) {
   const ListedFile::Flight& copy = *file.flight;
   switch (copy.stamped ? deleteIfUnchanged(file.relative, copy.before, error, startFolder) : CheckedDelete::changed) {
     case CheckedDelete::deleted:
-      ++report.deleted;
+      file.source = ListedFile::Source::deleted;
+      file.settle();
       return true;
     case CheckedDelete::failed:
-      keep(file, isJobResourceError(error) ? JobReport::KeptBecause::jobResources : JobReport::KeptBecause::deletionFailed,
+      keep(file, isJobResourceError(error) ? ListedFile::Source::jobResources : ListedFile::Source::deletionFailed,
            error);
       return false;
     case CheckedDelete::changed:
@@ -318,11 +317,12 @@ bool SourceDeletions::deleteSource(const ListedFile& file) {
   }
   // Refused although its name still reaches the file that was copied: a link
   // the system shows as that file, whose deletion would delete the file.
-  keep(file, isUnchanged(file) ? JobReport::KeptBecause::linkToFile : JobReport::KeptBecause::changedDuringJob, 0);
+  keep(file, isUnchanged(file) ? ListedFile::Source::linkToFile : ListedFile::Source::changedDuringJob, 0);
   return false;
 }
 
-// Paths in the report are the source folder as the settings hold it, then the file's path below it.
-void SourceDeletions::keep(const ListedFile& file, JobReport::KeptBecause why, DWORD error) {
-  report.kept.push_back({report.sourceFolder + file.relative, why, error});
+void SourceDeletions::keep(ListedFile& file, ListedFile::Source why, DWORD error) {
+  file.source = why;
+  file.error = error;
+  file.settle();
 }

@@ -32,20 +32,23 @@
 #include <utility>
 #include <vector>
 
-#include "app/JobReport.h"
 #include "app/ListedFile.h"
 
 class SourceDeletions {
  public:
   // `sortedTargetKeys` are the keys of every listed file's plain target name
   // (TargetRule::keyOf), sorted; files whose keys are the same form a group.
-  SourceDeletions(JobReport& report, const std::vector<std::uint64_t>& sortedTargetKeys);
+  // What becomes of each source is said in its listed file's `source` and
+  // `error`; the files are held by address, so the list must not change
+  // from the first `done` to the end of `finish`.
+  explicit SourceDeletions(const std::vector<std::uint64_t>& sortedTargetKeys);
   // Stamps the file's source, just before its copy starts: a change made
   // while it is copied then keeps it.
   static void stampSource(ListedFile& file);
   // The file is done, as its fate says. A copy's identity is read here, the
-  // moment it is in place, and the file's flight joins the batch. True when
-  // that fills the batch, which is then to be flushed.
+  // moment it is in place, and the file joins the batch, keeping its flight
+  // until its source is deleted or kept; any other file settles at once.
+  // True when that fills the batch, which is then to be flushed.
   bool done(ListedFile& file);
   // Whether the batch holds copies that a flush would make durable.
   bool holdsCopies() const { return batchCount > 0; }
@@ -66,30 +69,29 @@ class SourceDeletions {
 
  private:
   // Deleted in order; when `chained`, the last only if all before it went.
-  // Each file is the listed file's path and fate with the flight it gave up.
   struct Unit {
-    std::vector<ListedFile> files;
+    std::vector<ListedFile*> files;
     bool chained = false;
   };
   struct Group {
     std::size_t remaining = 0;
     bool allCopied = true;
-    std::vector<ListedFile> members;
+    std::vector<ListedFile*> members;
   };
 
   static void notePlaced(ListedFile::Flight& copy);
   void completeGroup(std::uint64_t key, Group& group);
   void add(Unit unit);
-  static HANDLE openCopy(ListedFile::Flight& copy);
+  static HANDLE openCopy(ListedFile& file);
   void flushCopies();
-  static void flushOpened(std::vector<std::pair<ListedFile::Flight*, HANDLE>>& opened);
+  static void flushOpened(std::vector<std::pair<ListedFile*, HANDLE>>& opened);
   void deleteUnit(const Unit& unit);
-  void keepUnflushed(const ListedFile& file, bool replaced, DWORD error);
+  static void notFlushed(ListedFile& file, bool replaced, DWORD error);
+  static void keepUnflushed(ListedFile& file);
   static bool isUnchanged(const ListedFile& file);
-  bool deleteSource(const ListedFile& file);
-  void keep(const ListedFile& file, JobReport::KeptBecause why, DWORD error);
+  bool deleteSource(ListedFile& file);
+  static void keep(ListedFile& file, ListedFile::Source why, DWORD error);
 
-  JobReport& report;
   std::unordered_map<std::uint64_t, Group> groups;
   std::vector<Unit> batch;
   std::size_t batchCount = 0;
