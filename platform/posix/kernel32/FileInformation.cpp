@@ -49,11 +49,20 @@ void noteWithoutGeneration(dev_t device) {
 // other kind (a FIFO, a device) is never opened. A file that cannot be read
 // (another user's) gets 0 under this handle, which makes it look like
 // another file, the safe side for each check that compares identities.
+// The request is declared as passing a long, and FUSE copies back that many
+// bytes whatever its file system answers; ext4 writes only an int of it.
+bool askGeneration(int fd, unsigned& generation) {
+  long version = 0;
+  if (ioctl(fd, FS_IOC_GETVERSION, &version) != 0) return false;
+  generation = static_cast<unsigned>(version);
+  return true;
+}
+
 unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (knownWithoutGeneration(info.device)) return 0;
   unsigned generation = 0;
   if (!pathOnly) {
-    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
+    if (askGeneration(fd, generation)) return generation;
     if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
     if (errno != EBADF) return 0;
   }
@@ -61,7 +70,7 @@ unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const int readable = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (readable < 0) return 0;
-  if (ioctl(readable, FS_IOC_GETVERSION, &generation) != 0) {
+  if (!askGeneration(readable, generation)) {
     if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
     generation = 0;
   }
