@@ -159,31 +159,34 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
     report.notCopied.push_back({shown, ERROR_TARGET_OUTSIDE_DESTINATION});
     return;
   }
-  if (file.fate != ListedFile::Fate::inPlace) {
-    const std::function<void(const char*)> showStatus = [&controls](const char* status) {
-      controls.status.setText(status);
-    };
-    using Step = TargetChoice::Step;
-    std::optional<Attempt> attempt;
-    Step step = naming.next(file);
-    while (step != Step::done && step != Step::failed) {
-      if (step == Step::renamed) {
-        controls.targetPath.setText(displayPath(flight.placedAs).c_str());
-        step = naming.next(file);
-        continue;
-      }
-      if (step == Step::remake) attempt.reset();
-      step = placeOnce(file, attempt, showStatus);
-    }
-    attempt.reset();
-    if (step == Step::failed) {
-      file.fate = ListedFile::Fate::notCopied;
-      report.notCopied.push_back({shown, whyNotCopied(shown, flight.placedAs, GetLastError())});
-      return;
-    }
+  if (file.fate != ListedFile::Fate::inPlace && !placeCopy(controls, file)) {
+    file.fate = ListedFile::Fate::notCopied;
+    report.notCopied.push_back({shown, whyNotCopied(shown, flight.placedAs, GetLastError())});
+    return;
   }
   ++report.copied;
   if (flight.placedAs != flight.target) report.renamed.push_back({shown, flight.placedAs});
+}
+
+// Goes through the names the choice gives until one takes the copy; false
+// with the last error when none does.
+bool CopyJob::placeCopy(Controls& controls, ListedFile& file) {
+  using Step = TargetChoice::Step;
+  const std::function<void(const char*)> showStatus = [&controls](const char* status) {
+    controls.status.setText(status);
+  };
+  std::optional<Attempt> attempt;
+  Step step = naming.next(file);
+  while (step != Step::done && step != Step::failed) {
+    if (step == Step::renamed) {
+      controls.targetPath.setText(displayPath(file.flight->placedAs).c_str());
+      step = naming.next(file);
+      continue;
+    }
+    if (step == Step::remake) attempt.reset();
+    step = placeOnce(file, attempt, showStatus);
+  }
+  return step == Step::done;
 }
 
 TargetChoice::Step CopyJob::placeOnce(ListedFile& file, std::optional<Attempt>& attempt,

@@ -57,6 +57,7 @@ class CopyJob {
   void plan(ListedFile& file);
   // One file's turn, from its caption to its fate in the report.
   void copyFile(Controls& controls, ListedFile& file, std::size_t index, std::size_t count);
+  bool placeCopy(Controls& controls, ListedFile& file);
   // One try at placing the copy under the candidate name, its bytes made
   // first where the attempt has none; what the naming makes of the outcome.
   TargetChoice::Step placeOnce(ListedFile& file, std::optional<Attempt>& attempt,
