@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,8 @@ struct Case {
   Fate fate;
   bool intoSource = false;  // the destination is the source folder itself
 };
+
+void PrintTo(const Case& row, std::ostream* out) { *out << row.what; }
 
 std::string slashes(std::string path) {
   for (char& c : path) {
