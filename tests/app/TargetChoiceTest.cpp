@@ -71,6 +71,7 @@ class TargetChoiceTest : public ::testing::TestWithParam<Case> {
   void SetUp() override {
     const Case& row = GetParam();
     tree.makeFolder("out");
+    tree.makeFolder("src");
     for (const char* source : row.sources) tree.writeFile("src/" + slashes(source), std::string("bytes of ") + source);
     for (const Before& file : row.before) {
       const std::string name = tree.path("out/" + slashes(file.name));
