@@ -10,7 +10,6 @@
 #include "app/NotCopiedReason.h"
 #include "app/ProgressDialog.h"
 #include "app/ProgressText.h"
-#include "app/SameContents.h"
 #include "app/StringTools.h"
 #include "app/TargetPathCheck.h"
 #include "resources/resource.h"
@@ -36,8 +35,6 @@ bool isEmptyFolder(const std::string& folder) {
   FindClose(search);
   return empty;
 }
-
-bool meansExists(DWORD error) { return error == ERROR_ALREADY_EXISTS || error == ERROR_FILE_EXISTS; }
 
 }  // namespace
 
@@ -83,6 +80,7 @@ CopyJob::CopyJob(JobSettings jobSettings, ProgressDialog& progressDialog)
 void CopyJob::run() {
   lister.list(mask, true);
   ListedFiles& files = lister.files;
+  targets.bind(files);
   noteListing();
   Controls controls(&dialog);
   progress.emplace([&controls](const char* status) { controls.status.setText(status); }, dialog.cancelRequested);
@@ -122,7 +120,7 @@ void CopyJob::run() {
 
 // The list is fixed from here on: the deletions hold its files by address.
 void CopyJob::noteListing() {
-  if (settings.deleteSources) deletions.emplace(targets.plainTargetKeys(lister.files));
+  if (settings.deleteSources) deletions.emplace(targets.plainTargetKeys());
 }
 
 void CopyJob::showSetUp(Controls& controls, std::size_t count) {
@@ -133,30 +131,12 @@ void CopyJob::showSetUp(Controls& controls, std::size_t count) {
   setPosition(controls, 0);
 }
 
-// Its names, in a move the source's stamp, whether its target is taken and
-// by what. The source is stamped before its copy starts, so that a change
-// made while it is copied keeps it too. A destination that is the source
-// folder again, by whatever name, can make a file its own target: it already
-// is where the job would put it, copying it would only duplicate it, and
-// deleting it would lose it.
+// In a move, the source is stamped before its copy starts, so that a change
+// made while it is copied keeps it too.
 void CopyJob::plan(ListedFile& file) {
   file.flight = std::make_unique<ListedFile::Flight>();
-  ListedFile::Flight& flight = *file.flight;
-  const TargetRule& rule = targets.rule();
-  flight.target = rule.targetOf(file.relative);
-  flight.placedAs = flight.target;
   if (deletions) SourceDeletions::stampSource(file);
-  if (!staysInsideDestination(flight.target.substr(rule.folder().size()), buildPathRules)) {
-    file.fate = ListedFile::Fate::outside;
-    return;
-  }
-  flight.occupant = targets.occupantOf(flight.target, lister.files);
-  if (flight.occupant != Occupant::ours) return;
-  if (TargetNames::sameFile(file.relative, flight.target)) {
-    file.fate = ListedFile::Fate::inPlace;
-    return;
-  }
-  flight.placedAs = nextNumbered(file);
+  naming.plan(file);
 }
 
 void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, std::size_t count) {
@@ -167,141 +147,41 @@ void CopyJob::copyFile(Controls& controls, ListedFile& file, std::size_t index, 
   controls.sourcePath.setText(displayPath(shown).c_str());
   controls.targetPath.setText(displayPath(flight.placedAs).c_str());
   if (file.fate == ListedFile::Fate::outside) return;
-  if (file.fate != ListedFile::Fate::inPlace) {
-    std::optional<Attempt> attempt;
-    Placing step = place(file, attempt);
-    for (; step == Placing::renamed; step = place(file, attempt)) {
-      controls.targetPath.setText(displayPath(flight.placedAs).c_str());
-    }
-    attempt.reset();
-    if (step == Placing::failed) {
-      file.fate = ListedFile::Fate::notCopied;
-      file.error = whyNotCopied(shown, flight.placedAs, GetLastError());
-    }
+  if (file.fate != ListedFile::Fate::inPlace && !placeCopy(controls, file)) {
+    file.fate = ListedFile::Fate::notCopied;
+    file.error = whyNotCopied(shown, flight.placedAs, GetLastError());
   }
 }
 
-// Puts the file's copy under the flight's `placedAs`: its plain target, or
-// the numbered name it moves to, which place returns `renamed` for each time,
-// to be shown before it is called again. A file from before the job is
-// overwritten; one this job wrote itself, or one of the job's own sources
-// under whatever name, keeps its file and the copy goes to a numbered name
-// beside it. A name that held nothing when it was planned is placed without
-// replacing, so that whatever came under it since (a second job, a sync
-// client, a link to the source) is looked at before it could be written
-// over. A numbered name the job chose itself, so nothing under it may be
-// replaced: an existing one is skipped, and placing the copy refuses one
-// that appears meanwhile; every skip needs an existing entry or a listed
-// file's name, so the search ends.
-CopyJob::Placing CopyJob::place(ListedFile& file, std::optional<Attempt>& attempt) {
-  ListedFile::Flight& flight = *file.flight;
-  if (flight.claimed) {
-    file.fate = ListedFile::Fate::placedNumbered;
-    return Placing::placed;
+// Goes through the names the choice gives until one takes the copy; false
+// with the last error when none does.
+bool CopyJob::placeCopy(Controls& controls, ListedFile& file) {
+  using Step = TargetChoice::Step;
+  std::optional<Attempt> attempt;
+  Step step = naming.next(file);
+  while (step != Step::done && step != Step::failed) {
+    if (step == Step::renamed) {
+      controls.targetPath.setText(displayPath(file.flight->placedAs).c_str());
+      step = naming.next(file);
+      continue;
+    }
+    if (step == Step::remake) attempt.reset();
+    step = placeOnce(file, attempt);
   }
+  return step == Step::done;
+}
+
+TargetChoice::Step CopyJob::placeOnce(ListedFile& file, std::optional<Attempt>& attempt) {
+  const std::string& name = file.flight->placedAs;
   if (!attempt) {
     attempt.emplace(settings.deleteSources, *progress, file.relative, temporaries);
-    if (!attempt->copy.fill(file.relative, flight.placedAs)) return tryAgain(file, attempt);
-  }
-  PlacedCopy& copy = attempt->copy;
-  if (flight.occupant != Occupant::ours) {
-    const bool replace = flight.occupant == Occupant::foreign;
-    if (copy.place(flight.target, replace)) return placedUnder(file, ListedFile::Fate::placed);
-    if (replace && isReadOnlyEarlierCopy(file)) return placedUnder(file, ListedFile::Fate::placed);
-    if (replace || !meansExists(GetLastError())) return tryAgain(file, attempt);
-    flight.occupant = occupantAfterAll(flight.target);
-    if (flight.occupant != Occupant::ours) {
-      if (copy.place(flight.target, true)) return placedUnder(file, ListedFile::Fate::placed);
-      return tryAgain(file, attempt);
-    }
-  } else if (copy.place(flight.placedAs, false)) {
-    return placedUnder(file, ListedFile::Fate::placedNumbered);
-  } else if (!meansExists(GetLastError())) {
-    return tryAgain(file, attempt);
-  }
-  flight.placedAs = nextNumbered(file);
-  return Placing::renamed;
-}
-
-CopyJob::Placing CopyJob::placedUnder(ListedFile& file, ListedFile::Fate fate) {
-  file.fate = fate;
-  targets.remember(file);
-  return Placing::placed;
-}
-
-// A folder the job has made once is taken to stay; should a copy find it
-// gone, the chain is made again and the copy tried once more.
-CopyJob::Placing CopyJob::tryAgain(ListedFile& file, std::optional<Attempt>& attempt) {
-  attempt.reset();
-  ListedFile::Flight& flight = *file.flight;
-  if (flight.triedAgain || !targets.rule().makesFolders() || GetLastError() != ERROR_PATH_NOT_FOUND) {
-    return Placing::failed;
-  }
-  flight.triedAgain = true;
-  createFolderChain(flight.target);
-  return place(file, attempt);
-}
-
-// A name that is another listed file's plain target is left to that file,
-// so that neither this run nor the next writes one over the other. A
-// numbered name that already holds this file's bytes is the copy a run that
-// did not finish made of it: taking it again leaves no duplicate behind.
-std::string CopyJob::nextNumbered(ListedFile& file) {
-  ListedFile::Flight& flight = *file.flight;
-  for (;; ++flight.number) {
-    std::string name = TargetNames::numbered(flight.target, flight.number);
-    if (targets.isPlainTarget(name, lister.files)) continue;
-    if (!TargetNames::exists(name)) {
-      ++flight.number;
-      return name;
-    }
-    if (isEarlierCopy(file, name)) {
-      ++flight.number;
-      flight.claimed = true;
-      return name;
+    if (!attempt->copy.fill(file.relative, name)) {
+      attempt.reset();
+      return naming.notFilled(file);
     }
   }
-}
-
-// Only a file from before the job qualifies, never one it wrote or one of its
-// sources; then the same size and time of last write as the source (which a
-// copy keeps), and the same bytes.
-bool CopyJob::isEarlierCopy(const ListedFile& file, const std::string& name) {
-  if (occupantAfterAll(name) != Occupant::foreign) return false;
-  FileStamp source = file.flight->before;
-  if (!file.flight->stamped && !readFileStamp(file.relative, source)) return false;
-  FileStamp there;
-  const DWORD attributes = GetFileAttributesA(name.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0) return false;
-  if (!readFileStamp(name, there) || there.size != source.size ||
-      !keepsWriteTimeOf(there.lastWrite, source.lastWrite)) {
-    return false;
-  }
-  return sameContents(file.relative, name);
-}
-
-// A read-only file is never replaced; one that holds the source's size, time
-// and bytes under its plain name is the copy a move that did not finish made
-// of a read-only source (a copy keeps the read-only state), and is taken as
-// this file's copy, so that running the move again lets the source go. The
-// refusal stays the reason otherwise.
-bool CopyJob::isReadOnlyEarlierCopy(const ListedFile& file) {
-  const DWORD refusal = GetLastError();
-  const std::string& target = file.flight->target;
-  const DWORD attributes = GetFileAttributesA(target.c_str());
-  const bool taken = refusal == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
-                     (attributes & FILE_ATTRIBUTE_READONLY) != 0 && isEarlierCopy(file, target);
-  SetLastError(refusal);
-  return taken;
-}
-
-// A name the job judged free without a look at a destination that began
-// empty exists after all: the destination is not as the job found it.
-Occupant CopyJob::occupantAfterAll(const std::string& name) {
-  Occupant occupant = targets.occupantOf(name, lister.files);
-  if (occupant != Occupant::none) return occupant;
-  targets.stopAssumingEmpty();
-  return targets.occupantOf(name, lister.files);
+  if (attempt->copy.place(name, TargetChoice::replaces(file))) return naming.placed(file);
+  return naming.refused(file);
 }
 
 // Where the destination's file system keeps no marks, the platform's copy
@@ -321,7 +201,7 @@ void CopyJob::prepareFolderOf(const std::string& target) {
   std::string folder = folderOf(target);
   if (preparedFolders.count(folder) != 0) return;
   createFolderChain(target);
-  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path, lister.files); });
+  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path); });
   preparedFolders.insert(std::move(folder));
 }
 

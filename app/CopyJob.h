@@ -18,6 +18,7 @@
 #include "app/ListedFile.h"
 #include "app/PlacedCopy.h"
 #include "app/SourceDeletions.h"
+#include "app/TargetChoice.h"
 #include "app/TargetNames.h"
 #include "framework/DialogItem.h"
 #include "platform/win32.h"
@@ -49,8 +50,6 @@ class CopyJob {
     FileProgress::Turn turn;
     PlacedCopy copy;
   };
-  // What a call of place came to.
-  enum class Placing { placed, failed, renamed };
 
   void noteListing();
   void showSetUp(Controls& controls, std::size_t count);
@@ -59,20 +58,11 @@ class CopyJob {
   void plan(ListedFile& file);
   // One file's turn, from its caption to its fate in the report.
   void copyFile(Controls& controls, ListedFile& file, std::size_t index, std::size_t count);
-  Placing place(ListedFile& file, std::optional<Attempt>& attempt);
-  Placing placedUnder(ListedFile& file, ListedFile::Fate fate);
-  Placing tryAgain(ListedFile& file, std::optional<Attempt>& attempt);
-  // The next numbered name for the file: a free one, or one that an earlier
-  // run of the job left holding this very file's copy (then `claimed`).
-  std::string nextNumbered(ListedFile& file);
-  bool isEarlierCopy(const ListedFile& file, const std::string& name);
-  // After placing the copy over the file's plain target was refused: whether
-  // the read-only file there is an earlier run's copy of it. Keeps the last error.
-  bool isReadOnlyEarlierCopy(const ListedFile& file);
+  bool placeCopy(Controls& controls, ListedFile& file);
+  // One try at placing the copy under the candidate name, its bytes made
+  // first where the attempt has none; what the naming makes of the outcome.
+  TargetChoice::Step placeOnce(ListedFile& file, std::optional<Attempt>& attempt);
   std::vector<std::string> unprovenTemporaries();
-  // What is under a name the job is about to use, looked at even where the
-  // destination was taken to be empty.
-  Occupant occupantAfterAll(const std::string& name);
   void prepareFolderOf(const std::string& target);
   // A move's flush, said on the status line: the From and To lines show no
   // file meanwhile, since none of them is the one being written.
@@ -85,6 +75,7 @@ class CopyJob {
   const std::string mask;
   FileLister lister;
   TargetNames targets;
+  TargetChoice naming{targets};
   // A move's: the sources waiting until their copies are durable.
   std::optional<SourceDeletions> deletions;
   // Target folders made and cleared of earlier jobs' temporaries.

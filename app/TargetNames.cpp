@@ -4,23 +4,13 @@
 
 #include "platform/win32.h"
 
-namespace {
-
-constexpr std::uint64_t fnvStart = 14695981039346656037ULL;
-
-std::uint64_t foldedStep(std::uint64_t hash, char c) {
-  auto ch = static_cast<unsigned char>(c == '/' ? '\\' : c);
-  return (hash ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
-}
-
-}  // namespace
-
 TargetRule::TargetRule(std::string folder, std::string separatorText)
     : destination(std::move(folder)), separator(std::move(separatorText)) {
   if (separator.find_first_of("\\/") != std::string::npos) {
     std::replace(separator.begin(), separator.end(), '/', '\\');
     folders = true;
   }
+  folderHash.add(destination);
 }
 
 std::string TargetRule::targetOf(const std::string& relative) const {
@@ -36,22 +26,27 @@ std::string TargetRule::targetOf(const std::string& relative) const {
 }
 
 std::uint64_t TargetRule::keyOf(const std::string& relative) const {
-  std::uint64_t hash = fnvStart;
-  for (char c : destination) hash = foldedStep(hash, c);
+  FoldedHash hash = folderHash;
   for (char c : relative) {
-    if (c != '\\') {
-      hash = foldedStep(hash, c);
-      continue;
-    }
-    for (char s : separator) hash = foldedStep(hash, s);
+    if (c == '\\')
+      hash.add(separator);
+    else
+      hash.add(c);
   }
-  return hash;
+  return hash.key();
 }
 
 std::uint64_t TargetRule::foldedHash(const std::string& name) {
-  std::uint64_t hash = fnvStart;
-  for (char c : name) hash = foldedStep(hash, c);
-  return hash;
+  FoldedHash hash;
+  hash.add(name);
+  return hash.key();
+}
+
+std::uint64_t TargetRule::keyOfName(const std::string& name) const {
+  if (!holds(name)) return foldedHash(name);
+  FoldedHash hash = folderHash;
+  for (std::size_t i = destination.size(); i < name.size(); ++i) hash.add(name[i]);
+  return hash.key();
 }
 
 void TargetNames::startFromEmptyDestination(std::size_t files) {
@@ -65,37 +60,37 @@ void TargetNames::expectNames(std::size_t files) {
 
 // A name that cannot be opened holds nothing this job must keep: either
 // nothing is there, or the copy cannot replace it either.
-Occupant TargetNames::occupantOf(const std::string& target, const ListedFiles& files) {
+Occupant TargetNames::occupantOf(const std::string& target) {
   std::uint64_t key = 0;
   if (fromEmpty && keyOf(target, key) && !writtenNames.contains(key)) return Occupant::none;
   FileStamp existing;
   if (!readFileStamp(target, existing)) return Occupant::none;
   // A name that only shares a key with one the job wrote counts too: that
   // numbers a copy that could have replaced a file, and never loses one.
-  if (writtenNames.contains(foldedKeyOf(target))) return Occupant::ours;
-  if (writtenIdentities(files).count(existing.identity) != 0) return Occupant::ours;
-  return sourceIdentities(files).count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
+  if (writtenNames.contains(naming.keyOfName(target))) return Occupant::ours;
+  if (writtenIdentities().count(existing.identity) != 0) return Occupant::ours;
+  return sourceIdentities().count(existing.identity) != 0 ? Occupant::ours : Occupant::foreign;
 }
 
-bool TargetNames::isSource(const std::string& name, const ListedFiles& files) {
+bool TargetNames::isSource(const std::string& name) {
   FileStamp existing;
-  return readFileStamp(name, existing) && sourceIdentities(files).count(existing.identity) != 0;
+  return readFileStamp(name, existing) && sourceIdentities().count(existing.identity) != 0;
 }
 
-const std::vector<std::uint64_t>& TargetNames::plainTargetKeys(const ListedFiles& files) {
+const std::vector<std::uint64_t>& TargetNames::plainTargetKeys() {
   if (!plainKeysMade) {
     plainKeysMade = true;
-    plainKeys.reserve(files.size());
-    for (const ListedFile& file : files) plainKeys.push_back(naming.keyOf(file.relative));
+    plainKeys.reserve(listed->size());
+    for (const ListedFile& file : *listed) plainKeys.push_back(naming.keyOf(file.relative));
     std::sort(plainKeys.begin(), plainKeys.end());
   }
   return plainKeys;
 }
 
 // Names that only share a hash count too: that skips a free name, never takes a listed one.
-bool TargetNames::isPlainTarget(const std::string& name, const ListedFiles& files) {
-  const std::vector<std::uint64_t>& keys = plainTargetKeys(files);
-  return std::binary_search(keys.begin(), keys.end(), TargetRule::foldedHash(name));
+bool TargetNames::isPlainTarget(const std::string& name) {
+  const std::vector<std::uint64_t>& keys = plainTargetKeys();
+  return std::binary_search(keys.begin(), keys.end(), naming.keyOfName(name));
 }
 
 void TargetNames::remember(const ListedFile& file) {
@@ -103,7 +98,7 @@ void TargetNames::remember(const ListedFile& file) {
   std::uint64_t key = 0;
   if (fromEmpty && !keyOf(target, key)) fromEmpty = false;
   // A full table (more names than the job expected) leaves every later name to a look on disk.
-  if (!writtenNames.insert(foldedKeyOf(target))) fromEmpty = false;
+  if (!writtenNames.insert(naming.keyOfName(target))) fromEmpty = false;
   if (writtenRead) {
     insertIdentity(target);
   } else if (file.fate != ListedFile::Fate::placed) {
@@ -118,10 +113,10 @@ void TargetNames::insertIdentity(const std::string& target) {
 
 // A file placed under its plain name is known by its fate; its name is made
 // again by the rule.
-const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::writtenIdentities(const ListedFiles& files) {
+const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::writtenIdentities() {
   if (writtenRead) return written;
   writtenRead = true;
-  for (const ListedFile& file : files) {
+  for (const ListedFile& file : *listed) {
     if (file.fate == ListedFile::Fate::placed) insertIdentity(naming.targetOf(file.relative));
   }
   for (const std::string& target : writtenNumbered) insertIdentity(target);
@@ -129,21 +124,21 @@ const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::writtenId
   return written;
 }
 
-const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::sourceIdentities(const ListedFiles& files) {
+const std::unordered_set<FileIdentity, FileIdentityHash>& TargetNames::sourceIdentities() {
   if (sourcesRead) return sources;
   sourcesRead = true;
-  for (const ListedFile& file : files) {
+  for (const ListedFile& file : *listed) {
     FileStamp stamp;
     if (readFileStamp(file.relative, stamp)) sources.insert(stamp.identity);
   }
   return sources;
 }
 
-// The folded hash of the name below the folder.
+// The name's key, where no text but its own reaches the file under it.
 bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
   const std::string& folder = naming.folder();
   if (target.size() <= folder.size() || target.compare(0, folder.size(), folder) != 0) return false;
-  std::uint64_t hash = fnvStart;
+  FoldedHash hash = naming.belowFolder();
   const std::size_t end = target.size();
   std::size_t partStart = folder.size();
   for (std::size_t i = partStart; i <= end; ++i) {
@@ -158,18 +153,10 @@ bool TargetNames::keyOf(const std::string& target, std::uint64_t& key) const {
     } else if (static_cast<unsigned char>(ch) >= 0x80 || ch == '~' || ch == ':') {
       return false;
     }
-    hash = foldedStep(hash, ch);
+    hash.add(ch);
   }
-  key = hash | 1;  // never the free slot's 0
+  key = hash.key();
   return true;
-}
-
-std::uint64_t TargetNames::foldedKeyOf(const std::string& target) const {
-  const std::string& folder = naming.folder();
-  const bool below = target.size() > folder.size() && target.compare(0, folder.size(), folder) == 0;
-  std::uint64_t hash = fnvStart;
-  for (std::size_t i = below ? folder.size() : 0; i < target.size(); ++i) hash = foldedStep(hash, target[i]);
-  return hash | 1;
 }
 
 void TargetNames::NameKeys::reserve(std::size_t count) {
@@ -178,7 +165,8 @@ void TargetNames::NameKeys::reserve(std::size_t count) {
   slots.assign(size, 0);
 }
 
-bool TargetNames::NameKeys::insert(std::uint64_t key) {
+bool TargetNames::NameKeys::insert(std::uint64_t name) {
+  const std::uint64_t key = name | 1;
   if (slots.empty() || used * 2 >= slots.size()) return false;
   std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
   while (slots[at] != 0 && slots[at] != key) at = (at + 1) & (slots.size() - 1);
@@ -187,7 +175,8 @@ bool TargetNames::NameKeys::insert(std::uint64_t key) {
   return true;
 }
 
-bool TargetNames::NameKeys::contains(std::uint64_t key) const {
+bool TargetNames::NameKeys::contains(std::uint64_t name) const {
+  const std::uint64_t key = name | 1;
   if (slots.empty()) return false;
   std::size_t at = static_cast<std::size_t>(key) & (slots.size() - 1);
   while (slots[at] != 0) {

@@ -20,6 +20,25 @@
 #include "app/FileStamp.h"
 #include "app/ListedFile.h"
 
+// The one step of every key a name is known by: FNV-1a over the name with
+// ASCII letters in one case and either slash as a backslash, as a file system
+// that ignores case compares names. A key made in parts equals the key of
+// the whole text.
+class FoldedHash {
+ public:
+  void add(char c) {
+    auto ch = static_cast<unsigned char>(c == '/' ? '\\' : c);
+    value = (value ^ (ch >= 'A' && ch <= 'Z' ? ch - 'A' + 'a' : ch)) * 1099511628211ULL;
+  }
+  void add(const std::string& text) {
+    for (char c : text) add(c);
+  }
+  std::uint64_t key() const { return value; }
+
+ private:
+  std::uint64_t value = 14695981039346656037ULL;
+};
+
 // How a listed file's path becomes its target name: the destination folder,
 // then the path with each backslash replaced by the separator. A separator
 // that holds a slash or a backslash re-creates the tree (as backslashes).
@@ -30,23 +49,35 @@ class TargetRule {
   std::string targetOf(const std::string& relative) const;
   // foldedHash(targetOf(relative)), without making the name.
   std::uint64_t keyOf(const std::string& relative) const;
-  // A name as a file system that ignores case compares it: FNV-1a over the
-  // name with ASCII letters in one case and either slash as a backslash.
+  // The key of a name as a file system that ignores case compares it.
   static std::uint64_t foldedHash(const std::string& name);
+  // foldedHash(name), with the folder's part hashed once for the job.
+  std::uint64_t keyOfName(const std::string& name) const;
+  // The hash of the folder, for a key that goes on below it.
+  const FoldedHash& belowFolder() const { return folderHash; }
   // True when targets lie in folders below the destination.
   bool makesFolders() const { return folders; }
   const std::string& folder() const { return destination; }
 
  private:
+  bool holds(const std::string& name) const {
+    return name.size() > destination.size() && name.compare(0, destination.size(), destination) == 0;
+  }
+
   std::string destination;
   std::string separator;
   bool folders = false;
+  FoldedHash folderHash;
 };
 
 class TargetNames {
  public:
   explicit TargetNames(TargetRule rule) : naming(std::move(rule)) {}
   const TargetRule& rule() const { return naming; }
+  // The job's listed files, fixed once the listing is done: their sources,
+  // and the copies placed for them, are the job's own. Bound before the
+  // first look-up.
+  void bind(const ListedFiles& files) { listed = &files; }
 
   // The destination (the rule's folder, which begins every target) held
   // nothing when the copying began: a target can then be taken only by a
@@ -61,13 +92,10 @@ class TargetNames {
   // Makes room for the folded keys of the names the job writes; `files` is
   // how many it may write. Without it, names are known by identity alone.
   void expectNames(std::size_t files);
-  // What stands under a target name. `files` are the job's listed files:
-  // their sources, and the copies placed for them, are the job's own.
-  Occupant occupantOf(const std::string& target, const ListedFiles& files);
+  // What stands under a target name.
+  Occupant occupantOf(const std::string& target);
   // True when the name may not be written over.
-  bool isTaken(const std::string& target, const ListedFiles& files) {
-    return occupantOf(target, files) == Occupant::ours;
-  }
+  bool isTaken(const std::string& target) { return occupantOf(target) == Occupant::ours; }
   // The destination is not as the job found it: a name it judged free
   // without a look was taken when the copy was placed. Every later name is
   // looked at.
@@ -75,9 +103,9 @@ class TargetNames {
   // Whether the name is the plain target of a listed file, compared as a
   // file system that ignores case compares it. A numbered name never takes
   // such a name: its own file may still come, in this run or the next.
-  bool isPlainTarget(const std::string& name, const ListedFiles& files);
+  bool isPlainTarget(const std::string& name);
   // The keys (TargetRule::keyOf) of every listed file's plain target, sorted.
-  const std::vector<std::uint64_t>& plainTargetKeys(const ListedFiles& files);
+  const std::vector<std::uint64_t>& plainTargetKeys();
   // Notes the copy just placed for the file, under its flight's `placedAs`:
   // its plain target when its fate is `placed`. The identities of what the
   // job wrote are only read once a target already exists: until then the
@@ -89,7 +117,7 @@ class TargetNames {
 
   // Whether the name reaches one of the job's sources, looked at on disk
   // whatever the destination was.
-  bool isSource(const std::string& name, const ListedFiles& files);
+  bool isSource(const std::string& name);
 
   // Whether the two names reach one existing file.
   static bool sameFile(const std::string& first, const std::string& second);
@@ -102,14 +130,13 @@ class TargetNames {
  private:
   // The key of a name that only its own text reaches, or false.
   bool keyOf(const std::string& target, std::uint64_t& key) const;
-  // The name's key as keyOf makes it, for every name.
-  std::uint64_t foldedKeyOf(const std::string& target) const;
   // The identities are read from the disk the first time they are needed.
-  const std::unordered_set<FileIdentity, FileIdentityHash>& sourceIdentities(const ListedFiles& files);
-  const std::unordered_set<FileIdentity, FileIdentityHash>& writtenIdentities(const ListedFiles& files);
+  const std::unordered_set<FileIdentity, FileIdentityHash>& sourceIdentities();
+  const std::unordered_set<FileIdentity, FileIdentityHash>& writtenIdentities();
   void insertIdentity(const std::string& target);
 
   TargetRule naming;
+  const ListedFiles* listed = nullptr;
   bool sourcesRead = false;
   std::unordered_set<FileIdentity, FileIdentityHash> sources;
   // The copies placed under numbered names while the identities were not read yet.
@@ -120,8 +147,8 @@ class TargetNames {
   std::vector<std::uint64_t> plainKeys;
   bool plainKeysMade = false;
   // Keys of the names the job wrote, in a table with open addressing sized
-  // once for the job (0 marks a free slot): 16 to 32 bytes a file, less than
-  // a set of nodes takes.
+  // once for the job (0 marks a free slot, so a key is kept with its lowest
+  // bit set): 16 to 32 bytes a file, less than a set of nodes takes.
   class NameKeys {
    public:
     void reserve(std::size_t count);

@@ -209,10 +209,11 @@ TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatRea
     tree.makeFolder("out/sub");
     const std::string out = tree.path("out") + "\\";
     TargetNames targets{TargetRule(out, ".")};
+    targets.bind(noSources);
     targets.startFromEmptyDestination(4);
     tree.writeFile(std::string("out/") + row.file, "copy");
     if (row.written != nullptr) targets.remember(copiedTo(out + row.written));
-    EXPECT_EQ(targets.isTaken(out + row.asked, noSources), row.taken);
+    EXPECT_EQ(targets.isTaken(out + row.asked), row.taken);
   }
 
   TempTree tree;
@@ -220,9 +221,10 @@ TEST(TargetNamesFromAnEmptyDestination, AWrittenNameIsTakenUnderEveryTextThatRea
   const bool foldsCase = GetFileAttributesA(tree.path("out\\CASE").c_str()) != INVALID_FILE_ATTRIBUTES;
   const std::string out = tree.path("out") + "\\";
   TargetNames targets{TargetRule(out, ".")};
+  targets.bind(noSources);
   targets.startFromEmptyDestination(4);
   targets.remember(copiedTo(out + "case"));
-  EXPECT_EQ(targets.isTaken(out + "CASE", noSources), foldsCase);
+  EXPECT_EQ(targets.isTaken(out + "CASE"), foldsCase);
 }
 
 // A destination that held files already: the names the job wrote are still
@@ -233,11 +235,12 @@ TEST(TargetNames, AWrittenNameIsTakenInEveryCaseInADestinationThatHeldFiles) {
   tree.writeFile("out/A.img.jpg", "a file of its own under another case");
   const std::string out = tree.path("out") + "\\";
   TargetNames targets{TargetRule(out, ".")};
+  targets.bind(noSources);
   targets.expectNames(4);
-  EXPECT_FALSE(targets.isTaken(out + "A.img.jpg", noSources));
+  EXPECT_FALSE(targets.isTaken(out + "A.img.jpg"));
   targets.remember(copiedTo(out + "a.IMG.JPG"));
-  EXPECT_TRUE(targets.isTaken(out + "A.img.jpg", noSources));
-  EXPECT_FALSE(targets.isTaken(out + "before.txt", noSources));
+  EXPECT_TRUE(targets.isTaken(out + "A.img.jpg"));
+  EXPECT_FALSE(targets.isTaken(out + "before.txt"));
 }
 
 struct NumberedCase {
