@@ -49,11 +49,15 @@ void noteWithoutGeneration(dev_t device) {
 // other kind (a FIFO, a device) is never opened. A file that cannot be read
 // (another user's) gets 0 under this handle, which makes it look like
 // another file, the safe side for each check that compares identities.
+//
+// The request is declared to carry a long, and a FUSE file system is handed
+// that size and answers in it: the answer has the room of a long, although
+// ext4 and the others write only an int of it.
 unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (knownWithoutGeneration(info.device)) return 0;
-  unsigned generation = 0;
+  long generation = 0;
   if (!pathOnly) {
-    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return generation;
+    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return static_cast<unsigned>(generation);
     if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
     if (errno != EBADF) return 0;
   }
@@ -66,7 +70,7 @@ unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
     generation = 0;
   }
   close(readable);
-  return generation;
+  return static_cast<unsigned>(generation);
 }
 
 LARGE_INTEGER largeOf(const FILETIME& time) {
