@@ -328,9 +328,9 @@ Occupant CopyJob::occupantAfterAll(const std::string& name) {
 // leaves the temporaries that stopped jobs left in the folders written to,
 // since nothing proves them a job's; the user is told of each instead.
 void CopyJob::noteUnprovenTemporaries() {
-  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return;
+  if (preparedFolders.empty() || StaleTemporaries::provesTemporaries(targets.rule().folder())) return;
   std::vector<std::string>& stray = report.strayTemporaries;
-  for (const std::string& folder : preparedFolders) PlacedCopy::addUnproven(folder, stray);
+  for (const std::string& folder : preparedFolders) StaleTemporaries::addUnproven(folder, stray);
   std::sort(stray.begin(), stray.end());
 }
 
@@ -340,7 +340,7 @@ void CopyJob::prepareFolderOf(const std::string& target) {
   std::string folder = folderOf(target);
   if (preparedFolders.count(folder) != 0) return;
   createFolderChain(target);
-  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path, lister.files); });
+  StaleTemporaries::remove(folder, [this](const std::string& path) { return targets.isSource(path, lister.files); });
   preparedFolders.insert(std::move(folder));
 }
 
