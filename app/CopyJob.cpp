@@ -95,7 +95,7 @@ void CopyJob::run() {
     ListedFile& file = files[index];
     copyFile(controls, file, index, count);
     // A move's batch that fills up is flushed at once, before the next file.
-    if (deletions && deletions->done(file)) {
+    if (deletions && deletions->flushDueAfter(file)) {
       controls.status.setText("Writing to disk:");
       deletions->flush();
       controls.status.setText("Copying:");

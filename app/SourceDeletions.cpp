@@ -114,7 +114,7 @@ void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
 
 // A file that is its own target has nothing copied and, above all, nothing to
 // delete; it counts as copied for its group.
-bool SourceDeletions::done(ListedFile& file) {
+bool SourceDeletions::flushDueAfter(ListedFile& file) {
   const bool copied = file.fate == ListedFile::Fate::placed || file.fate == ListedFile::Fate::placedNumbered;
   if (file.fate == ListedFile::Fate::inPlace) {
     report.kept.push_back({report.sourceFolder + file.relative, JobReport::KeptBecause::ownTarget, 0});

@@ -44,9 +44,9 @@ class SourceDeletions {
   // while it is copied then keeps it.
   static void stampSource(ListedFile& file);
   // The file is done, as its fate says. A copy's identity is read here, the
-  // moment it is in place, and the file's flight joins the batch. True when
-  // that fills the batch, which is then to be flushed.
-  bool done(ListedFile& file);
+  // moment it is in place, and the file's flight joins the batch. Answers
+  // whether to flush now: true when that fills the batch.
+  bool flushDueAfter(ListedFile& file);
   // Whether the batch holds copies that a flush would make durable.
   bool holdsCopies() const { return batchCount > 0; }
   // Flushes the batch's copies and deletes their sources.

@@ -46,17 +46,17 @@ TEST_F(SourceDeletionsFlushTest, AFullBatchFlushesMidJobAndTheRestAtTheEnd) {
   CurrentFolder inside(tree.path("src"));
 
   ListedFile a = copiedFile("a.txt", 1);
-  EXPECT_FALSE(deletions.done(a));
+  EXPECT_FALSE(deletions.flushDueAfter(a));
   // Its size fills the batch.
   ListedFile b = copiedFile("b.txt", SourceDeletions::batchBytes);
-  EXPECT_TRUE(deletions.done(b));
+  EXPECT_TRUE(deletions.flushDueAfter(b));
   EXPECT_EQ(report.deleted, 0u);
   deletions.flush();
   EXPECT_EQ(report.deleted, 2u);
   EXPECT_FALSE(deletions.holdsCopies());
 
   ListedFile c = copiedFile("c.txt", 1);
-  EXPECT_FALSE(deletions.done(c));
+  EXPECT_FALSE(deletions.flushDueAfter(c));
   EXPECT_TRUE(deletions.holdsCopies());
   deletions.finish();
   EXPECT_EQ(report.deleted, 3u);
@@ -75,7 +75,7 @@ TEST_F(SourceDeletionsFlushTest, AFlushWithFewDescriptorsMovesEveryFile) {
     const std::size_t count = 120;
     for (std::size_t i = 0; i < count; ++i) {
       ListedFile file = copiedFile("f" + std::to_string(i) + ".txt", 1);
-      deletions.done(file);
+      deletions.flushDueAfter(file);
     }
 #ifndef _WIN32
     const rlimit few{48, 48};
@@ -93,7 +93,7 @@ TEST_F(SourceDeletionsFlushTest, NothingCopiedTellsNothing) {
   failed.fate = ListedFile::Fate::notCopied;
   failed.flight = std::make_unique<ListedFile::Flight>();
 
-  EXPECT_FALSE(deletions.done(failed));
+  EXPECT_FALSE(deletions.flushDueAfter(failed));
   EXPECT_FALSE(deletions.holdsCopies());
   deletions.finish();
   EXPECT_EQ(report.deleted, 0u);
