@@ -33,12 +33,12 @@ std::mutex withoutGenerationLock;
 std::unordered_set<dev_t> withoutGeneration;
 
 bool knownWithoutGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);  // seldom
   return withoutGeneration.count(device) != 0;
 }
 
 void noteWithoutGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);  // seldom
   withoutGeneration.insert(device);
 }
 

@@ -53,7 +53,7 @@ bool isLeftOver(int folder, const char* name) {
 bool firstVisit(const std::string& folderName) {
   static std::mutex* lock = new std::mutex;  // never destroyed: copies may run during exit
   static std::unordered_set<std::string>* seen = new std::unordered_set<std::string>;
-  std::lock_guard<std::mutex> guard(*lock);
+  std::lock_guard<std::mutex> guard(*lock);  // seldom
   return seen->insert(folderName).second;
 }
 
