@@ -98,7 +98,7 @@ void CopyJob::run() {
     // A move's batch that fills up is flushed at once, before the next file.
     if (!deletions) {
       file.settle();
-    } else if (deletions->done(file)) {
+    } else if (deletions->flushDueAfter(file)) {
       flushShown(controls, false);
     }
     if (index + 1 < count) plan(files[index + 1]);
@@ -189,8 +189,8 @@ TargetChoice::Step CopyJob::placeOnce(ListedFile& file, std::optional<Attempt>& 
 // since nothing proves them a job's; the user is told of each instead.
 std::vector<std::string> CopyJob::unprovenTemporaries() {
   std::vector<std::string> stray;
-  if (preparedFolders.empty() || PlacedCopy::provesTemporaries(targets.rule().folder())) return stray;
-  for (const std::string& folder : preparedFolders) PlacedCopy::addUnproven(folder, stray);
+  if (preparedFolders.empty() || StaleTemporaries::provesTemporaries(targets.rule().folder())) return stray;
+  for (const std::string& folder : preparedFolders) StaleTemporaries::addUnproven(folder, stray);
   std::sort(stray.begin(), stray.end());
   return stray;
 }
@@ -201,7 +201,7 @@ void CopyJob::prepareFolderOf(const std::string& target) {
   std::string folder = folderOf(target);
   if (preparedFolders.count(folder) != 0) return;
   createFolderChain(target);
-  PlacedCopy::removeStale(folder, [this](const std::string& path) { return targets.isSource(path); });
+  StaleTemporaries::remove(folder, [this](const std::string& path) { return targets.isSource(path); });
   preparedFolders.insert(std::move(folder));
 }
 

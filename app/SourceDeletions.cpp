@@ -104,7 +104,7 @@ void SourceDeletions::notePlaced(ListedFile::Flight& copy) {
 
 // A file that is its own target has nothing copied and, above all, nothing to
 // delete; it counts as copied for its group.
-bool SourceDeletions::done(ListedFile& file) {
+bool SourceDeletions::flushDueAfter(ListedFile& file) {
   const bool inPlace = file.fate == ListedFile::Fate::inPlace;
   const bool copied = file.copied() && !inPlace;
   if (inPlace) file.source = ListedFile::Source::ownTarget;

@@ -48,8 +48,8 @@ class SourceDeletions {
   // The file is done, as its fate says. A copy's identity is read here, the
   // moment it is in place, and the file joins the batch, keeping its flight
   // until its source is deleted or kept; any other file settles at once.
-  // True when that fills the batch, which is then to be flushed.
-  bool done(ListedFile& file);
+  // Answers whether to flush now: true when that fills the batch.
+  bool flushDueAfter(ListedFile& file);
   // Whether the batch holds copies that a flush would make durable.
   bool holdsCopies() const { return batchCount > 0; }
   // How many copies a flush now would write to disk.

@@ -24,6 +24,8 @@
 #include "posix/include/win32/entry.h"
 #endif
 
+#include "platform/text/TemporaryName.h"
+
 // The names that the platform's own CopyFileA gives a copy while it writes
 // it, where it gives one: this prefix, then the process id and a number,
 // both in lowercase hex, joined by "-". Where the file system keeps no
@@ -35,6 +37,9 @@ constexpr const char* platformCopyTemporaryPrefix = "";
 #else
 constexpr const char* platformCopyTemporaryPrefix = ".~copy-";
 #endif
+// The whole form of those names, which the platform makes and a job
+// recognises; the number counts a process's copies and may pass 2^32.
+constexpr TemporaryNameForm platformCopyTemporaryForm = {platformCopyTemporaryPrefix, "", 16, false};
 
 // How the platform's own tools write a path and end a line: what a user can
 // paste into its shell and read in its text editor. Windows' are "\" and

@@ -1,7 +1,7 @@
 // The one model of a dialog template and the one description of its bytes,
 // shared by the resource compiler (a host tool), the POSIX dialog manager and
 // the tests, so that what one writes the others read. It needs nothing but
-// the standard library and the layer's text encodings (platform/posix/text).
+// the standard library and the layer's text encodings (platform/text).
 //
 // Two forms: the extended one (DLGTEMPLATEEX and its DLGITEMTEMPLATEEX items,
 // which resource compilers write for DIALOGEX) and the plain DLGTEMPLATE.
@@ -19,7 +19,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/posix/text/Utf16.h"
+#include "platform/text/Utf16.h"
 #include "platform/templates/LittleEndianBytes.h"
 
 namespace templates {

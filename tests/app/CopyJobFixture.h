@@ -5,8 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "app/CopyApp.h"
 #include "tests/support/TempTree.h"
@@ -22,6 +25,19 @@ class CopyJobFixture : public ::testing::Test {
               bool deleteSources = false);
   // Runs the job with the source folder as current directory; the dialog's result.
   int runJob();
+  // The user starts the job once more, with the settings as they are now: a
+  // new dialog of its own, which records this run alone and is returned.
+  RecordingProgressDialog& runJobAgain();
+
+  // The moments of a job of `count` files at which a test acts, once each
+  // (one moment a job: each replaces the one set before). Before file
+  // `number` (one-based): its caption is shown, it is planned, nothing of it
+  // is written yet. After it: the bar moved past it, its copy is placed, the
+  // next file not yet planned. Before the flush: every copy is placed, none
+  // is flushed and no source is deleted yet.
+  void beforeFile(int number, int count, std::function<void()> act);
+  void afterFile(int number, int count, std::function<void()> act);
+  void beforeFlush(std::size_t count, std::function<void()> act);
   std::string source() const { return tree.path("src"); }
   // Every file below a folder of the tree, by its path from there with "/"
   // separators, with its contents.
@@ -32,4 +48,7 @@ class CopyJobFixture : public ::testing::Test {
   ProgramState program;
   TempTree tree;
   RecordingProgressDialog dialog;
+
+ private:
+  std::vector<std::unique_ptr<RecordingProgressDialog>> laterRuns;
 };

@@ -50,11 +50,9 @@ TEST_F(CopyJobSafetyTest, ASourceChangedAfterItsCopyIsKept) {
   tree.writeFile("src/b.txt", "b");
   settle(tree.path("out"), ".", "*", true);
   const fs::path changed = tree.native("src/a.txt");
-  dialog.onEvent = [&](RecordingProgressDialog&, const ProgressEvent& event) {
-    if (event.control != IDC_PROGRESS_BAR || event.message != PBM_SETPOS || event.wParam != 0) return;
-    if (dialog.textsOf(0).back() != "Kelvane (1/2)") return;
+  afterFile(1, 2, [&] {
     std::ofstream(changed, std::ios::binary | std::ios::trunc) << "second version, saved meanwhile";
-  };
+  });
 
   runJob();
 
@@ -75,9 +73,7 @@ TEST_F(CopyJobSafetyTest, ASameNameFileThatFailedKeepsTheSourcesOfItsGroup) {
   tree.writeFile("src/c/y.txt", "nested");
   settle(tree.path("out"), ".", "*", true);
   // The nested file, last in the list, is gone when its turn comes.
-  dialog.onEvent = [&](RecordingProgressDialog&, const ProgressEvent& event) {
-    if (event.control == 0 && event.text == "Kelvane (3/3)") fs::remove(tree.native("src/c/y.txt"));
-  };
+  beforeFile(3, 3, [&] { fs::remove(tree.native("src/c/y.txt")); });
 
   runJob();
 

@@ -182,42 +182,41 @@ TEST_F(CopyJobTest, AReadOnlyTargetIsNotReplacedAndKeepsTheSource) {
 // left that copy read-only like the source: run again, the move takes it as
 // the source's copy and lets the source go. A read-only file that differs in
 // its bytes or its time is still refused.
-TEST_F(CopyJobTest, AReadOnlyTargetThatIsTheSourcesEarlierCopyIsTakenAsItsCopy) {
-  struct Case {
-    const char* what;
-    const char* bytes;    // the read-only target's
-    bool sameTime;
-    bool taken;
-  };
-  const Case cases[] = {
-      {"the earlier copy", "moved", true, true},
-      {"other bytes of the same size and time", "MOVED", true, false},
-      {"the same bytes at another time", "moved", false, false},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    tree.writeFile("src/a.txt", "moved");
-    tree.writeFile("out/a.txt", c.bytes);
-    const auto sourceTime = std::filesystem::last_write_time(tree.native("src/a.txt"));
-    std::filesystem::last_write_time(tree.native("out/a.txt"),
-                                     c.sameTime ? sourceTime : sourceTime - std::chrono::hours(24));
-    tree.setReadOnly("src/a.txt", true);
-    tree.setReadOnly("out/a.txt", true);
-    settle(tree.path("out"), ".", "*", true);
-    dialog.report = JobReport();
+struct ReadOnlyTargetCase {
+  const char* what;
+  const char* bytes;  // the read-only target's
+  bool sameTime;
+  bool taken;
+};
 
-    runJob();
+class AReadOnlyTarget : public CopyJobFixture, public ::testing::WithParamInterface<ReadOnlyTargetCase> {};
 
-    EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", c.bytes}}));
-    EXPECT_EQ(tree.exists("src/a.txt"), !c.taken);
-    EXPECT_EQ(dialog.report.copied, c.taken ? 1u : 0u);
-    EXPECT_EQ(dialog.report.notCopied.size(), c.taken ? 0u : 1u);
-    if (!c.taken) tree.setReadOnly("src/a.txt", false);
-    tree.setReadOnly("out/a.txt", false);
-    std::filesystem::remove(tree.native("out/a.txt"));
-    std::filesystem::remove(tree.native("src/a.txt"));
-  }
+TEST_P(AReadOnlyTarget, ThatIsTheSourcesEarlierCopyIsTakenAsItsCopy) {
+  const ReadOnlyTargetCase& c = GetParam();
+  tree.writeFile("src/a.txt", "moved");
+  tree.writeFile("out/a.txt", c.bytes);
+  const auto sourceTime = std::filesystem::last_write_time(tree.native("src/a.txt"));
+  std::filesystem::last_write_time(tree.native("out/a.txt"),
+                                   c.sameTime ? sourceTime : sourceTime - std::chrono::hours(24));
+  tree.setReadOnly("src/a.txt", true);
+  tree.setReadOnly("out/a.txt", true);
+  settle(tree.path("out"), ".", "*", true);
+
+  runJob();
+
+  EXPECT_EQ(filesUnder("out"), (Files{{"a.txt", c.bytes}}));
+  EXPECT_EQ(tree.exists("src/a.txt"), !c.taken);
+  EXPECT_EQ(dialog.report.copied, c.taken ? 1u : 0u);
+  EXPECT_EQ(dialog.report.notCopied.size(), c.taken ? 0u : 1u);
+  if (!c.taken) tree.setReadOnly("src/a.txt", false);
+  tree.setReadOnly("out/a.txt", false);
 }
+
+INSTANTIATE_TEST_SUITE_P(Rows, AReadOnlyTarget,
+                         ::testing::Values(ReadOnlyTargetCase{"theEarlierCopy", "moved", true, true},
+                                           ReadOnlyTargetCase{"otherBytesOfTheSameSizeAndTime", "MOVED", true, false},
+                                           ReadOnlyTargetCase{"theSameBytesAtAnotherTime", "moved", false, false}),
+                         [](const ::testing::TestParamInfo<ReadOnlyTargetCase>& row) { return row.param.what; });
 
 TEST_F(CopyJobTest, ASourceRemovedAfterTheListingIsSkipped) {
   tree.writeFile("src/a.txt", "a");

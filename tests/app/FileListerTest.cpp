@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <set>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "tests/app/ListedPaths.h"
 #include "tests/support/CurrentFolder.h"
@@ -58,27 +60,6 @@ class FileListerTest : public ::testing::Test {
   FileLister lister;
 };
 
-TEST_F(FileListerTest, ListsFoldersDepthFirstAndFilesFolderByFolder) {
-  tree.writeFile("b.txt", "b");
-  tree.writeFile("a.txt", "a");
-  tree.writeFile("x/c.txt", "c");
-  tree.writeFile("x/y/d.txt", "d");
-  tree.writeFile("x/z/e.txt", "e");
-  tree.writeFile("w/f.txt", "f");
-  CurrentFolder inside(tree.root());
-
-  EXPECT_TRUE(lister.list("*", true));
-
-  EXPECT_EQ(lister.folders.front(), "");
-  EXPECT_EQ(asSet(lister.folders), (std::set<std::string>{"", "w\\", "x\\", "x\\y\\", "x\\z\\"}));
-  expectDepthFirstPreorder(lister.folders);
-  EXPECT_EQ(asSet(pathsOf(lister.files)),
-            (std::set<std::string>{"a.txt", "b.txt", "w\\f.txt", "x\\c.txt", "x\\y\\d.txt", "x\\z\\e.txt"}));
-  expectFilesGroupedByFolder(lister);
-  ASSERT_EQ(lister.files.size(), 6u);
-  EXPECT_EQ(lister.fileAt(5), lister.files[5].relative);
-}
-
 // "*" is listed in one search a folder; it must give exactly the lists that
 // the two steps give, order included, files between and beside folders alike.
 TEST_F(FileListerTest, EveryFileMaskGivesTheListsOfTheTwoSteps) {
@@ -97,69 +78,6 @@ TEST_F(FileListerTest, EveryFileMaskGivesTheListsOfTheTwoSteps) {
   EXPECT_EQ(lister.files.size(), 8u);
 }
 
-TEST_F(FileListerTest, EmptyStartingFolderGivesOneEmptyFolderEntry) {
-  CurrentFolder inside(tree.root());
-  EXPECT_FALSE(lister.list("*", true));
-  EXPECT_EQ(lister.folders, Names{""});
-  EXPECT_TRUE(lister.files.empty());
-}
-
-// The mask picks files only: folders are walked whatever their names, and a
-// folder named like a matching file never shows up as a file.
-TEST_F(FileListerTest, MaskAppliesToFilesOnly) {
-  tree.writeFile("top.log", "");
-  tree.writeFile("deep/er/hit.txt", "");
-  tree.writeFile("note.txt/inner.txt", "");
-  tree.writeFile("note.txt/skip.doc", "");
-  tree.writeFile(".hidden/dot.txt", "");
-  CurrentFolder inside(tree.root());
-
-  EXPECT_TRUE(lister.list("*.txt", true));
-
-  EXPECT_EQ(asSet(lister.folders),
-            (std::set<std::string>{"", ".hidden\\", "deep\\", "deep\\er\\", "note.txt\\"}));
-  EXPECT_EQ(asSet(pathsOf(lister.files)),
-            (std::set<std::string>{".hidden\\dot.txt", "deep\\er\\hit.txt", "note.txt\\inner.txt"}));
-  expectFilesGroupedByFolder(lister);
-}
-
-TEST_F(FileListerTest, MaskMatchesWithoutRegardToCaseAndKeepsReportedCase) {
-  tree.writeFile("Upper.TXT", "");
-  tree.writeFile("lower.txt", "");
-  tree.writeFile("other.dat", "");
-  CurrentFolder inside(tree.root());
-
-  EXPECT_TRUE(lister.list("*.Txt", true));
-  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"Upper.TXT", "lower.txt"}));
-}
-
-TEST_F(FileListerTest, PatternWithFolderPartStartsThereAndPrefixesEveryEntry) {
-  tree.writeFile("outside.txt", "");
-  tree.writeFile("sub/a.txt", "");
-  tree.writeFile("sub/b.dat", "");
-  tree.writeFile("sub/deeper/c.txt", "");
-  CurrentFolder inside(tree.root());
-
-  EXPECT_TRUE(lister.list("sub\\*.txt", true));
-  EXPECT_EQ(lister.folders, (Names{"sub\\", "sub\\deeper\\"}));
-  EXPECT_EQ(pathsOf(lister.files), (Names{"sub\\a.txt", "sub\\deeper\\c.txt"}));
-}
-
-TEST_F(FileListerTest, NonRecursiveSearchesOnlyTheFolderPart) {
-  tree.writeFile("sub/a.txt", "");
-  tree.writeFile("sub/deeper/c.txt", "");
-  tree.writeFile("top.txt", "");
-  CurrentFolder inside(tree.root());
-
-  EXPECT_TRUE(lister.list("sub\\*.txt", false));
-  EXPECT_EQ(lister.folders, Names{"sub\\"});
-  EXPECT_EQ(pathsOf(lister.files), Names{"sub\\a.txt"});
-
-  EXPECT_FALSE(lister.list("sub\\*.none", false));
-  EXPECT_EQ(lister.folders, Names{"sub\\"});
-  EXPECT_TRUE(lister.files.empty());
-}
-
 TEST_F(FileListerTest, SecondListReplacesTheFirst) {
   tree.writeFile("one/a.txt", "");
   tree.writeFile("two/b.dat", "");
@@ -169,13 +87,6 @@ TEST_F(FileListerTest, SecondListReplacesTheFirst) {
   EXPECT_TRUE(lister.list("two\\*.dat", true));
   EXPECT_EQ(lister.folders, Names{"two\\"});
   EXPECT_EQ(pathsOf(lister.files), Names{"two\\b.dat"});
-}
-
-TEST_F(FileListerTest, MissingStartingFolderListsNothing) {
-  CurrentFolder inside(tree.root());
-  EXPECT_FALSE(lister.list("absent\\*", true));
-  EXPECT_EQ(lister.folders, Names{"absent\\"});
-  EXPECT_TRUE(lister.files.empty());
 }
 
 // A folder that cannot be searched is noted with its error, and the walk goes
@@ -286,27 +197,117 @@ TEST_F(FileListerTest, AMountRootIsNotWalked) {
   EXPECT_EQ(code, 0);
 }
 
+// One tree, one mask: the folders walked and the files listed, and whether
+// any matched. The order within one folder is the platform's; every row also
+// owes the shape (depth-first pre-order, files grouped by folder), and
+// fileAt names each listed file.
+struct ListingCase {
+  const char* name;
+  std::vector<const char*> tree;
+  const char* pattern;
+  bool recursive;
+  bool found;
+  std::set<std::string> folders;
+  std::set<std::string> files;
+  // The folders noted as not searched.
+  std::set<std::string> skipped = {};
+};
+
+void PrintTo(const ListingCase& c, std::ostream* out) { *out << c.name; }
+
+class FileListing : public ::testing::TestWithParam<ListingCase> {
+ protected:
+  TempTree tree;
+  FileLister lister;
+};
+
+TEST_P(FileListing, ListsTheTreesFoldersAndMatchingFiles) {
+  const ListingCase& c = GetParam();
+  for (const char* file : c.tree) tree.writeFile(file, "");
+  CurrentFolder inside(tree.root());
+
+  EXPECT_EQ(lister.list(c.pattern, c.recursive), c.found);
+
+  ASSERT_FALSE(lister.folders.empty());
+  EXPECT_EQ(lister.folders.front(), *c.folders.begin());
+  EXPECT_EQ(asSet(lister.folders), c.folders);
+  EXPECT_EQ(asSet(pathsOf(lister.files)), c.files);
+  expectDepthFirstPreorder(lister.folders);
+  expectFilesGroupedByFolder(lister);
+  for (std::size_t i = 0; i < lister.files.size(); ++i) EXPECT_EQ(lister.fileAt(i), lister.files[i].relative);
+  std::set<std::string> skipped;
+  for (const auto& folder : lister.skipped) skipped.insert(folder.folder);
+  EXPECT_EQ(skipped, c.skipped);
+}
+
 // Files are taken by their long names: a mask that the platform also matches
 // against 8.3 short names (Wine and Windows do) or reads otherwise ("*." is
 // "*" to Wine and the POSIX layer) selects what it selects on Windows by the
-// long name alone.
-TEST_F(FileListerTest, MasksSelectByTheLongName) {
-  for (const char* file : {"page.html", "page.htm", "noext", "x.y.z", "sub/index.html", "sub/old.htm",
-                           "only/index.html"}) {
-    tree.writeFile(file, "");
-  }
-  CurrentFolder inside(tree.root());
+// long name alone; what the platform found for a short name only leaves
+// nothing, and that is no failure. The mask picks files only: folders are
+// walked whatever their names.
+const std::vector<const char*> htmlTree = {"page.html",      "page.htm",    "noext",          "x.y.z",
+                                           "sub/index.html", "sub/old.htm", "only/index.html"};
+const std::set<std::string> htmlFolders = {"", "only\\", "sub\\"};
 
-  EXPECT_TRUE(lister.list("*.htm", true));
-  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"page.htm", "sub\\old.htm"}));
-  EXPECT_TRUE(lister.list("*.", true));
-  EXPECT_EQ(asSet(pathsOf(lister.files)), (std::set<std::string>{"noext"}));
-  EXPECT_TRUE(lister.list("*.*", true));
-  EXPECT_EQ(lister.files.size(), 7u);
-  // What the platform found for a short name only leaves nothing, and that is no failure.
-  EXPECT_FALSE(lister.list("only\\*.htm", false));
-  EXPECT_TRUE(lister.files.empty());
-  EXPECT_TRUE(lister.skipped.empty());
-}
+INSTANTIATE_TEST_SUITE_P(
+    Rows, FileListing,
+    ::testing::Values(
+        ListingCase{"everyFolderDepthFirst",
+                    {"b.txt", "a.txt", "x/c.txt", "x/y/d.txt", "x/z/e.txt", "w/f.txt"},
+                    "*",
+                    true,
+                    true,
+                    {"", "w\\", "x\\", "x\\y\\", "x\\z\\"},
+                    {"a.txt", "b.txt", "w\\f.txt", "x\\c.txt", "x\\y\\d.txt", "x\\z\\e.txt"}},
+        ListingCase{"anEmptyStartingFolder", {}, "*", true, false, {""}, {}},
+        ListingCase{"theMaskPicksFilesOnly",
+                    {"top.log", "deep/er/hit.txt", "note.txt/inner.txt", "note.txt/skip.doc", ".hidden/dot.txt"},
+                    "*.txt",
+                    true,
+                    true,
+                    {"", ".hidden\\", "deep\\", "deep\\er\\", "note.txt\\"},
+                    {".hidden\\dot.txt", "deep\\er\\hit.txt", "note.txt\\inner.txt"}},
+        ListingCase{"caseNotCountingAndKept",
+                    {"Upper.TXT", "lower.txt", "other.dat"},
+                    "*.Txt",
+                    true,
+                    true,
+                    {""},
+                    {"Upper.TXT", "lower.txt"}},
+        ListingCase{"aFolderPartStartsThere",
+                    {"outside.txt", "sub/a.txt", "sub/b.dat", "sub/deeper/c.txt"},
+                    "sub\\*.txt",
+                    true,
+                    true,
+                    {"sub\\", "sub\\deeper\\"},
+                    {"sub\\a.txt", "sub\\deeper\\c.txt"}},
+        ListingCase{"notRecursiveOnlyTheFolderPart",
+                    {"sub/a.txt", "sub/deeper/c.txt", "top.txt"},
+                    "sub\\*.txt",
+                    false,
+                    true,
+                    {"sub\\"},
+                    {"sub\\a.txt"}},
+        ListingCase{"notRecursiveNothingMatching",
+                    {"sub/a.txt", "sub/deeper/c.txt", "top.txt"},
+                    "sub\\*.none",
+                    false,
+                    false,
+                    {"sub\\"},
+                    {}},
+        ListingCase{"aMissingStartingFolder", {}, "absent\\*", true, false, {"absent\\"}, {}, {"absent\\"}},
+        ListingCase{"aShortNameMatchIsNone", htmlTree, "*.htm", true, true, htmlFolders, {"page.htm", "sub\\old.htm"}},
+        ListingCase{"starDotIsNoExtension", htmlTree, "*.", true, true, htmlFolders, {"noext"}},
+        ListingCase{"starDotStarIsEveryFile",
+                    htmlTree,
+                    "*.*",
+                    true,
+                    true,
+                    htmlFolders,
+                    {"page.html", "page.htm", "noext", "x.y.z", "sub\\index.html", "sub\\old.htm",
+                     "only\\index.html"}},
+        ListingCase{"onlyAShortNameMatchesIsNoFailure", htmlTree, "only\\*.htm", false, false, {"only\\"}, {}}),
+    [](const ::testing::TestParamInfo<ListingCase>& row) { return std::string(row.param.name); });
 
 }  // namespace

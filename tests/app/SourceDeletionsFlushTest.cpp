@@ -65,15 +65,15 @@ TEST_F(SourceDeletionsFlushTest, AFullBatchFlushesMidJobAndTheRestAtTheEnd) {
   tree.makeFolder("src");
   CurrentFolder inside(tree.path("src"));
 
-  EXPECT_FALSE(deletions.done(copiedFile("a.txt")));
+  EXPECT_FALSE(deletions.flushDueAfter(copiedFile("a.txt")));
   // Its size fills the batch.
-  EXPECT_TRUE(deletions.done(copiedFile("b.txt", SourceDeletions::batchBytes)));
+  EXPECT_TRUE(deletions.flushDueAfter(copiedFile("b.txt", SourceDeletions::batchBytes)));
   EXPECT_EQ(deleted(), 0u);
   deletions.flush();
   EXPECT_EQ(deleted(), 2u);
   EXPECT_FALSE(deletions.holdsCopies());
 
-  EXPECT_FALSE(deletions.done(copiedFile("c.txt")));
+  EXPECT_FALSE(deletions.flushDueAfter(copiedFile("c.txt")));
   EXPECT_TRUE(deletions.holdsCopies());
   deletions.finish();
   EXPECT_EQ(deleted(), 3u);
@@ -92,7 +92,7 @@ TEST_F(SourceDeletionsFlushTest, AFlushWithFewDescriptorsMovesEveryFile) {
   const int outcome = PosixOnly::runInChild([this] {
     CurrentFolder inside(tree.path("src"));
     const std::size_t count = 120;
-    for (std::size_t i = 0; i < count; ++i) deletions.done(copiedFile("f" + std::to_string(i) + ".txt"));
+    for (std::size_t i = 0; i < count; ++i) deletions.flushDueAfter(copiedFile("f" + std::to_string(i) + ".txt"));
 #ifndef _WIN32
     const rlimit few{48, 48};
     if (setrlimit(RLIMIT_NOFILE, &few) != 0) return 90;
@@ -109,7 +109,7 @@ TEST_F(SourceDeletionsFlushTest, NothingCopiedTellsNothing) {
   failed.fate = ListedFile::Fate::notCopied;
   failed.flight = std::make_unique<ListedFile::Flight>();
 
-  EXPECT_FALSE(deletions.done(failed));
+  EXPECT_FALSE(deletions.flushDueAfter(failed));
   EXPECT_FALSE(deletions.holdsCopies());
   deletions.finish();
   EXPECT_EQ(deleted(), 0u);

@@ -91,7 +91,7 @@ TEST_F(StaleTemporariesTest, OnlyLeftoversOfEndedProcessesThatAreNoListedSourceG
   const std::string folder = tree.path("out") + "\\";
   Names asked;
 
-  PlacedCopy::removeStale(folder, [&](const std::string& path) {
+  StaleTemporaries::remove(folder, [&](const std::string& path) {
     asked.push_back(path);
     for (const Entry& entry : entries()) {
       if (entry.listed && path == folder + entry.name) return true;
@@ -153,7 +153,7 @@ TEST_F(StaleTemporariesTest, AKilledJobsFolderGoesWithItsTemporariesWhenNothingE
     const std::string inFolder = folder + c.folder + "\\";
     Names asked;
 
-    PlacedCopy::removeStale(folder, [&](const std::string& path) {
+    StaleTemporaries::remove(folder, [&](const std::string& path) {
       asked.push_back(path);
       return std::any_of(c.listed.begin(), c.listed.end(),
                          [&](const std::string& name) { return path == inFolder + name; });

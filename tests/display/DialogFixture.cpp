@@ -1,6 +1,6 @@
 #include "tests/display/DialogFixture.h"
 
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
 #include "platform/posix/user32/windows/ScreenResize.h"
 

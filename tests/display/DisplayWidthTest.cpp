@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "platform/posix/text/DisplayWidth.h"
+#include "platform/text/DisplayWidth.h"
 
 using win32posix::DisplayWidth;
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/posix/display/terminal/LabelFit.h"
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
 
 namespace {
 

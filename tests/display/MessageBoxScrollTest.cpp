@@ -11,7 +11,7 @@
 #include "platform/posix/display/ScreenSnapshot.h"
 #include "platform/posix/display/terminal/CellRenderer.h"
 #include "platform/posix/display/terminal/TerminalInput.h"
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "tests/display/DialogFixture.h"
 
 using namespace displaytest;

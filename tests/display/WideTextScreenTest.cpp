@@ -9,8 +9,8 @@
 
 #include "platform/posix/display/ScreenSnapshot.h"
 #include "platform/posix/display/terminal/CellRenderer.h"
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
 #include "resources/resource.h"
 #include "tests/display/DialogFixture.h"
 

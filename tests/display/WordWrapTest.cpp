@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
-#include "platform/posix/text/WordWrap.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/WordWrap.h"
 
 namespace {
 

@@ -29,7 +29,7 @@ bool Display::start(const char* name, int input, int output) {
   Display& display = instance();
   std::unique_ptr<DisplayBackEnd> previous;
   {
-    std::lock_guard<std::mutex> guard(display.lock);
+    std::lock_guard<std::mutex> guard(display.lock);  // seldom
     if (display.row == wanted) return true;
     std::unique_ptr<DisplayBackEnd> started = wanted->start(input, output);
     if (started == nullptr) return false;
@@ -49,7 +49,7 @@ void Display::stop() {
   Display& display = instance();
   std::unique_ptr<DisplayBackEnd> previous;
   {
-    std::lock_guard<std::mutex> guard(display.lock);
+    std::lock_guard<std::mutex> guard(display.lock);  // seldom
     previous = std::move(display.backEnd);
     display.row = &DisplayBackEnds::headless();
     display.backEnd = display.row->start(-1, -1);
@@ -59,13 +59,13 @@ void Display::stop() {
 
 const char* Display::current() {
   Display& display = instance();
-  std::lock_guard<std::mutex> guard(display.lock);
+  std::lock_guard<std::mutex> guard(display.lock);  // seldom
   return display.row->name;
 }
 
 unsigned long long Display::repaints() {
   Display& display = instance();
-  std::lock_guard<std::mutex> guard(display.lock);
+  std::lock_guard<std::mutex> guard(display.lock);  // seldom
   return display.backEnd->repaints();
 }
 

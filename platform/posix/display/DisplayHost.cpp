@@ -38,14 +38,14 @@ void refresh(LastCopy& l) {
 
 ScreenSnapshot DisplayHost::snapshot() {
   LastCopy& l = last();
-  std::lock_guard<std::mutex> guard(l.lock);
+  std::lock_guard<std::mutex> guard(l.lock);  // unhurried
   refresh(l);
   return l.copy;
 }
 
 unsigned long long DisplayHost::generation() {
   LastCopy& l = last();
-  std::lock_guard<std::mutex> guard(l.lock);
+  std::lock_guard<std::mutex> guard(l.lock);  // unhurried
   refresh(l);
   return l.generation;
 }
@@ -61,7 +61,7 @@ unsigned long long DisplayHost::waitForChange(unsigned long long seen, std::chro
 
 int DisplayHost::changeSignal(unsigned long long seen) {
   LastCopy& l = last();
-  std::lock_guard<std::mutex> guard(l.lock);
+  std::lock_guard<std::mutex> guard(l.lock);  // unhurried
   // Readable at once when the generation the caller saw is behind.
   return WindowTableChanges::signalPast(seen == l.generation ? l.holds : ~0ULL);
 }

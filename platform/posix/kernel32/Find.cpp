@@ -55,7 +55,7 @@ class SearchObject : public KernelObject {
   explicit SearchObject(std::vector<Entry> found) : entries(std::move(found)) {}
 
   bool next(WIN32_FIND_DATAA& data) {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // seldom
     if (position == entries.size()) return false;
     fill(entries[position++], data);
     return true;

@@ -196,11 +196,11 @@ int copyByReading(int source, int target, Chunks& chunks) {
 class CloneRefusals {
  public:
   bool refuses(dev_t device) {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // seldom
     return devices.count(device) != 0;
   }
   void note(dev_t device) {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // seldom
     devices.insert(device);
   }
 

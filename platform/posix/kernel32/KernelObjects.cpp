@@ -26,7 +26,7 @@ uint32_t key(HANDLE handle) { return static_cast<uint32_t>(reinterpret_cast<uint
 
 HANDLE KernelObjects::add(std::shared_ptr<KernelObject> object) {
   Table& t = table();
-  std::lock_guard<std::mutex> guard(t.lock);
+  std::lock_guard<std::mutex> guard(t.lock);  // seldom
   while (t.objects.count(t.next) != 0 || t.next == 0 || t.next == 0xFFFFFFFCu) t.next += 4;
   uint32_t value = t.next;
   t.next += 4;
@@ -36,7 +36,7 @@ HANDLE KernelObjects::add(std::shared_ptr<KernelObject> object) {
 
 std::shared_ptr<KernelObject> KernelObjects::find(HANDLE handle) {
   Table& t = table();
-  std::lock_guard<std::mutex> guard(t.lock);
+  std::lock_guard<std::mutex> guard(t.lock);  // seldom
   auto it = t.objects.find(key(handle));
   return it == t.objects.end() ? nullptr : it->second;
 }
@@ -44,7 +44,7 @@ std::shared_ptr<KernelObject> KernelObjects::find(HANDLE handle) {
 bool KernelObjects::close(HANDLE handle) {
   std::shared_ptr<KernelObject> released;  // destroyed outside the lock
   Table& t = table();
-  std::lock_guard<std::mutex> guard(t.lock);
+  std::lock_guard<std::mutex> guard(t.lock);  // seldom
   auto it = t.objects.find(key(handle));
   if (it == t.objects.end()) return false;
   released = std::move(it->second);

@@ -10,46 +10,22 @@
 
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <unordered_set>
 
+#include "platform/win32.h"
+
 namespace win32posix {
 namespace {
 
-constexpr const char* prefix = ".~copy-";
 constexpr const char* markName = "user.win32posix.temporary";
-// A process id has at most 8 hex digits (Linux stops at 2^22), the number 16.
-constexpr std::size_t longestId = 8;
-constexpr std::size_t longestNumber = 16;
-
-bool isLowerHex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
-
-// A run of lowercase hex digits as %lx writes it: 1 to `longest` of them, no
-// leading zero unless the value is 0. Its value, and `text` moved past it; false otherwise.
-bool readHex(const char*& text, std::size_t longest, unsigned long& value) {
-  std::size_t count = 0;
-  value = 0;
-  while (count < longest + 1 && isLowerHex(text[count])) {
-    value = value * 16 + static_cast<unsigned long>(text[count] <= '9' ? text[count] - '0' : text[count] - 'a' + 10);
-    ++count;
-  }
-  if (count == 0 || count > longest || (count > 1 && text[0] == '0')) return false;
-  text += count;
-  return true;
-}
 
 // The process id in a name of copyTemporaryName, else 0.
 pid_t processOf(const char* name) {
-  if (std::strncmp(name, prefix, std::strlen(prefix)) != 0) return 0;
-  const char* rest = name + std::strlen(prefix);
-  unsigned long id = 0;
-  unsigned long number = 0;
-  if (!readHex(rest, longestId, id) || *rest++ != '-' || !readHex(rest, longestNumber, number) || *rest != '\0') {
-    return 0;
-  }
-  return id > 0 && id <= 0x7fffffffUL ? static_cast<pid_t>(id) : 0;
+  const std::uint32_t id = processInTemporaryName(name, platformCopyTemporaryForm);
+  return id <= 0x7fffffffU ? static_cast<pid_t>(id) : 0;
 }
 
 // A process that exists but is another user's still runs (EPERM).
@@ -77,17 +53,15 @@ bool isLeftOver(int folder, const char* name) {
 bool firstVisit(const std::string& folderName) {
   static std::mutex* lock = new std::mutex;  // never destroyed: copies may run during exit
   static std::unordered_set<std::string>* seen = new std::unordered_set<std::string>;
-  std::lock_guard<std::mutex> guard(*lock);
+  std::lock_guard<std::mutex> guard(*lock);  // seldom
   return seen->insert(folderName).second;
 }
 
 }  // namespace
 
 std::string copyTemporaryName() {
-  static std::atomic<unsigned long> counter{0};
-  char name[64];
-  std::snprintf(name, sizeof name, "%s%lx-%lx", prefix, static_cast<unsigned long>(getpid()), counter.fetch_add(1));
-  return name;
+  static std::atomic<std::uint64_t> counter{0};
+  return temporaryNameOf(platformCopyTemporaryForm, static_cast<std::uint32_t>(getpid()), counter.fetch_add(1));
 }
 
 // Changing a user attribute needs write permission, which a read-only copy

@@ -118,7 +118,7 @@ std::atomic<unsigned long long> syncs{0};
 }  // namespace
 
 void SyncLedger::recordChange(const struct stat& status) {
-  std::lock_guard<std::mutex> guard(ledgerLock());
+  std::lock_guard<std::mutex> guard(ledgerLock());  // seldom
   Ledger& l = ledger();
   l.record(status, ++l.changes);
 }
@@ -128,13 +128,13 @@ int SyncLedger::flush(int fd) {
   if (fstat(fd, &status) != 0) return errno;
   std::uint64_t startedAt = 0;
   {
-    std::lock_guard<std::mutex> guard(ledgerLock());
+    std::lock_guard<std::mutex> guard(ledgerLock());  // seldom
     if (ledger().isDurable(status)) return 0;
     startedAt = ledger().changes;
   }
   syncs.fetch_add(1, std::memory_order_relaxed);
   if (syncfs(fd) != 0) return errno;
-  std::lock_guard<std::mutex> guard(ledgerLock());
+  std::lock_guard<std::mutex> guard(ledgerLock());  // seldom
   ledger().syncCompleted(status.st_dev, startedAt);
   // A later flush of the unchanged file needs no sync of its own.
   ledger().recordSynced(status, startedAt);

@@ -1,8 +1,8 @@
-// Making a file durable cheaply. FlushFileBuffers must leave a file's data, its
-// inode and its folder entry on stable storage; syncfs(2) does all three for
-// the whole file system at once, which is what a move of many small files
-// needs: copy a batch, flush each copy, delete the sources. One syncfs covers
-// the batch, and the ledger lets every further flush of it return at once.
+// A ledger of which files a completed syncfs(2) already covers, so that a
+// flush of such a file returns at once. A flush must leave a file's data, its
+// inode and its folder entry on stable storage; syncfs does all three for the
+// whole file system at once, so that one call covers every file written
+// before it: a batch of many small copies, flushed one by one, costs one.
 //
 // The ledger remembers, per file (device and inode), a generation and the
 // st_ctime seen right after the last change this layer made to it or the

@@ -45,7 +45,7 @@ void* threadMain(void* argument) {
   }
   DWORD code = self->start(self->parameter);
   {
-    std::lock_guard<std::mutex> guard(self->lock);
+    std::lock_guard<std::mutex> guard(self->lock);  // seldom
     self->exitCode = code;
     self->finished = true;
   }
@@ -96,7 +96,7 @@ DWORD WINAPI ResumeThread(HANDLE handle) {
   }
   DWORD previous;
   {
-    std::lock_guard<std::mutex> guard(thread->lock);
+    std::lock_guard<std::mutex> guard(thread->lock);  // seldom
     previous = thread->started ? 0 : 1;
     thread->started = true;
   }
@@ -126,7 +126,7 @@ BOOL WINAPI GetExitCodeThread(HANDLE handle, LPDWORD exitCode) {
     SetLastError(ERROR_INVALID_HANDLE);
     return FALSE;
   }
-  std::lock_guard<std::mutex> guard(thread->lock);
+  std::lock_guard<std::mutex> guard(thread->lock);  // seldom
   *exitCode = thread->exitCode;
   return TRUE;
 }

@@ -51,7 +51,7 @@ void* ShellAllocator::Alloc(SIZE_T size) {
   // A block of 0 bytes is still a distinct block that Free accepts.
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) return nullptr;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   try {
     sizes[keyOf(block)] = size;
   } catch (const std::bad_alloc&) {
@@ -67,7 +67,7 @@ void* ShellAllocator::Realloc(void* block, SIZE_T size) {
     Free(block);
     return nullptr;
   }
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   auto found = sizes.find(keyOf(block));
   if (found == sizes.end()) return nullptr;
   void* moved = std::realloc(block, size);
@@ -80,20 +80,20 @@ void* ShellAllocator::Realloc(void* block, SIZE_T size) {
 
 void ShellAllocator::Free(void* block) {
   if (block == nullptr) return;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   if (sizes.erase(keyOf(block)) == 1) std::free(block);
 }
 
 SIZE_T ShellAllocator::GetSize(void* block) {
   if (block == nullptr) return static_cast<SIZE_T>(-1);
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   auto found = sizes.find(keyOf(block));
   return found == sizes.end() ? static_cast<SIZE_T>(-1) : found->second;
 }
 
 int ShellAllocator::DidAlloc(void* block) {
   if (block == nullptr) return -1;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return sizes.count(keyOf(block)) == 1 ? 1 : 0;
 }
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
 
 namespace win32posix {
 

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "platform/posix/display/terminal/ControlPainter.h"
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
 
 namespace win32posix {
 namespace {

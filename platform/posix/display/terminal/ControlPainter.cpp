@@ -4,9 +4,9 @@
 #include <string>
 
 #include "platform/posix/display/terminal/LabelFit.h"
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/Utf8.h"
-#include "platform/posix/text/WordWrap.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/WordWrap.h"
 
 namespace win32posix {
 namespace {

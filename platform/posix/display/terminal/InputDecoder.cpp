@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <string_view>
 
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/Utf8.h"
 #include "platform/win32.h"
 
 namespace win32posix {

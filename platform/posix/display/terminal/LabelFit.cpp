@@ -1,6 +1,6 @@
 #include "platform/posix/display/terminal/LabelFit.h"
 
-#include "platform/posix/text/DisplayWidth.h"
+#include "platform/text/DisplayWidth.h"
 
 namespace win32posix {
 

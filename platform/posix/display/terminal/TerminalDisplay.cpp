@@ -172,7 +172,7 @@ void TerminalDisplay::run() {
   Session session(screen, painted);
   if (opened) session.begin();
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // unhurried
     state = opened ? State::running : State::failed;
   }
   started.notify_all();

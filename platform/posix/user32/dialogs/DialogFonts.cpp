@@ -28,7 +28,7 @@ bool same(const FontDescription& a, const FontDescription& b) {
 
 HFONT DialogFonts::handleFor(const FontDescription& description) {
   FontRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
+  std::lock_guard<std::mutex> guard(r.lock);  // seldom
   size_t index = 0;
   while (index < r.fonts.size() && !same(r.fonts[index], description)) ++index;
   if (index == r.fonts.size()) r.fonts.push_back(description);
@@ -38,7 +38,7 @@ HFONT DialogFonts::handleFor(const FontDescription& description) {
 bool DialogFonts::describe(HFONT font, FontDescription* description) {
   uintptr_t value = reinterpret_cast<uintptr_t>(font);
   FontRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
+  std::lock_guard<std::mutex> guard(r.lock);  // seldom
   if (value < firstFont || value - firstFont >= r.fonts.size()) return false;
   if (description != nullptr) *description = r.fonts[value - firstFont];
   return true;

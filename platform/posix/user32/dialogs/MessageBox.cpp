@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/posix/text/Utf8.h"
-#include "platform/posix/text/DisplayWidth.h"
-#include "platform/posix/text/WordWrap.h"
+#include "platform/text/Utf8.h"
+#include "platform/text/DisplayWidth.h"
+#include "platform/text/WordWrap.h"
 #include "platform/posix/user32/controls/ControlMessages.h"
 #include "platform/posix/user32/dialogs/DialogTemplateWriter.h"
 #include "platform/posix/user32/dialogs/DialogUnits.h"

@@ -5,6 +5,12 @@
 // the hold tries the mutex for a moment first and waits only when it is
 // still held after that. It is a unique_lock underneath, for a condition
 // variable's wait; lock() after an unlock() takes it the same way again.
+//
+// Every plain lock_guard of the layer says in a word why it need not spin:
+// "seldom", taken seldom or by threads that seldom meet there, so that a
+// wait for it is rare; "unhurried", its taker answers nobody who waits on
+// it (a post, a frame, a wake of sleepers), so that a wait delays no round
+// trip between threads.
 #pragma once
 
 #include <chrono>

@@ -19,7 +19,7 @@ bool MessageQueue::post(const MSG& message, bool input) {
   MSG stamped = message;
   stamped.time = GetTickCount();
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // unhurried
     if (closed) return false;
     posted.push_back(Posted{stamped, input});
     changed = true;
@@ -42,7 +42,7 @@ bool MessageQueue::deliver(SentCall* call) {
 void MessageQueue::close() {
   SentCalls unanswered;
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // seldom
     closed = true;
     std::swap(unanswered, sent);
     posted.clear();
@@ -54,7 +54,7 @@ void MessageQueue::close() {
 
 void MessageQueue::postQuit(int exitCode) {
   {
-    std::lock_guard<std::mutex> guard(lock);
+    std::lock_guard<std::mutex> guard(lock);  // seldom
     quitPending = true;
     quitCode = exitCode;
     changed = true;
@@ -191,7 +191,7 @@ void MessageQueue::waitForChange(const MessageFilter& filter) {
 }
 
 void MessageQueue::purge(HWND window) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   posted.erase(std::remove_if(posted.begin(), posted.end(), [&](const Posted& p) { return p.message.hwnd == window; }),
                posted.end());
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const QueueTimer& t) { return t.window == window; }),
@@ -220,7 +220,7 @@ void MessageQueue::answer(SentCall& call, LRESULT result) {
 }
 
 UINT_PTR MessageQueue::setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPROC procedure) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   auto existing = std::find_if(timers.begin(), timers.end(),
                                [&](const QueueTimer& t) { return t.window == window && t.id == id; });
   if (window == nullptr && existing == timers.end()) {
@@ -249,7 +249,7 @@ UINT_PTR MessageQueue::setTimer(HWND window, UINT_PTR id, UINT interval, TIMERPR
 }
 
 bool MessageQueue::killTimer(HWND window, UINT_PTR id) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   auto it = std::find_if(timers.begin(), timers.end(),
                          [&](const QueueTimer& t) { return t.window == window && t.id == id; });
   if (it == timers.end()) return false;
@@ -258,51 +258,51 @@ bool MessageQueue::killTimer(HWND window, UINT_PTR id) {
 }
 
 void MessageQueue::killTimersOf(HWND window) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   timers.erase(std::remove_if(timers.begin(), timers.end(), [&](const QueueTimer& t) { return t.window == window; }),
                timers.end());
 }
 
 bool MessageQueue::hasTimer(HWND window, UINT_PTR id, TIMERPROC procedure) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return std::any_of(timers.begin(), timers.end(), [&](const QueueTimer& t) {
     return t.window == window && t.id == id && t.procedure == procedure;
   });
 }
 
 HWND MessageQueue::activeWindow() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return active;
 }
 
 void MessageQueue::setActiveWindow(HWND window) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   active = window;
 }
 
 HWND MessageQueue::focusWindow() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return focus;
 }
 
 void MessageQueue::setFocusWindow(HWND window) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   focus = window;
 }
 
 bool MessageQueue::isKeyDown(int virtualKey) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return virtualKey >= 0 && virtualKey < static_cast<int>(keysDown.size()) &&
          keysDown[static_cast<size_t>(virtualKey)];
 }
 
 void MessageQueue::setKeyDown(int virtualKey, bool down) {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   if (virtualKey >= 0 && virtualKey < static_cast<int>(keysDown.size())) keysDown[static_cast<size_t>(virtualKey)] = down;
 }
 
 LONG MessageQueue::lastMessageTime() {
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return messageTime;
 }
 

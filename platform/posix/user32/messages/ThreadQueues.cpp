@@ -23,7 +23,7 @@ class QueueOwner {
  public:
   QueueOwner() : queue(std::make_shared<MessageQueue>(GetCurrentThreadId())) {
     Registry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<std::mutex> guard(r.lock);  // seldom
     r.queues[queue->threadId()] = queue;
   }
 
@@ -31,7 +31,7 @@ class QueueOwner {
     WindowDestruction::discardThreadWindows(queue->threadId());
     queue->close();
     Registry& r = registry();
-    std::lock_guard<std::mutex> guard(r.lock);
+    std::lock_guard<std::mutex> guard(r.lock);  // seldom
     r.queues.erase(queue->threadId());
   }
 
@@ -54,7 +54,7 @@ MessageQueue& ThreadQueues::own() { return *owner().queue; }
 
 std::shared_ptr<MessageQueue> ThreadQueues::find(DWORD threadId) {
   Registry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
+  std::lock_guard<std::mutex> guard(r.lock);  // seldom
   auto it = r.queues.find(threadId);
   return it == r.queues.end() ? nullptr : it->second;
 }

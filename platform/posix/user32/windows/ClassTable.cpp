@@ -63,7 +63,7 @@ ATOM ClassTable::add(const WNDCLASSEXA& description, bool global) {
   }
   std::shared_ptr<ClassRecord> windowClass = fromDescription(description);
   windowClass->global = global || (description.style & CS_GLOBALCLASS) != 0;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   if (findLocked(name, windowClass->global ? nullptr : windowClass->instance, !windowClass->global)) {
     SetLastError(ERROR_CLASS_ALREADY_EXISTS);
     return 0;
@@ -89,14 +89,14 @@ void ClassTable::addBuiltIn(const WNDCLASSEXA& description, ATOM atom) {
   windowClass->global = true;
   windowClass->instance = nullptr;  // belongs to no module, so no module can unregister it
   windowClass->name = description.lpszClassName;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   windowClass->atom = atom != 0 ? atom : nextAtom++;
   classes.push_back(std::move(windowClass));
 }
 
 std::shared_ptr<ClassRecord> ClassTable::find(LPCSTR name, HINSTANCE instance) {
   if (name == nullptr) return nullptr;
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   return findLocked(name, moduleOf(instance), false);
 }
 
@@ -116,7 +116,7 @@ bool ClassTable::remove(LPCSTR name, HINSTANCE instance) {
     SetLastError(ERROR_CLASS_DOES_NOT_EXIST);
     return false;
   }
-  std::lock_guard<std::mutex> guard(lock);
+  std::lock_guard<std::mutex> guard(lock);  // seldom
   HINSTANCE module = moduleOf(instance);
   for (auto it = classes.begin(); it != classes.end(); ++it) {
     const ClassRecord& candidate = **it;

@@ -31,7 +31,7 @@ bool same(const IconDescription& a, const IconDescription& b) {
 
 HICON handleFor(const IconDescription& description) {
   IconRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
+  std::lock_guard<std::mutex> guard(r.lock);  // seldom
   size_t index = 0;
   while (index < r.icons.size() && !same(r.icons[index], description)) ++index;
   if (index == r.icons.size()) r.icons.push_back(description);
@@ -90,7 +90,7 @@ HCURSOR Icons::loadCursor(HINSTANCE instance, LPCSTR name) {
 bool Icons::describe(HICON icon, IconDescription* description) {
   uintptr_t value = reinterpret_cast<uintptr_t>(icon);
   IconRegistry& r = registry();
-  std::lock_guard<std::mutex> guard(r.lock);
+  std::lock_guard<std::mutex> guard(r.lock);  // seldom
   if (value < firstIcon || value - firstIcon >= r.icons.size()) return false;
   if (description != nullptr) *description = r.icons[value - firstIcon];
   return true;

@@ -44,7 +44,7 @@ void WindowTableChanges::noteHold() {
   if (c.armed.load() && c.armed.exchange(false)) raise(c);
   if (c.waiters.load() == 0) return;
   // Under the waiters' lock, so that one between its check and its sleep still hears it.
-  std::lock_guard<std::mutex> guard(c.lock);
+  std::lock_guard<std::mutex> guard(c.lock);  // unhurried
   c.moved.notify_all();
 }
 

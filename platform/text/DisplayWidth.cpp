@@ -1,4 +1,4 @@
-#include "platform/posix/text/DisplayWidth.h"
+#include "platform/text/DisplayWidth.h"
 
 #include <algorithm>
 #include <iterator>

@@ -1,6 +1,6 @@
-#include "platform/posix/text/Utf16.h"
+#include "platform/text/Utf16.h"
 
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace win32posix {
 namespace {

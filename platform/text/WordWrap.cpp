@@ -1,6 +1,6 @@
-#include "platform/posix/text/WordWrap.h"
+#include "platform/text/WordWrap.h"
 
-#include "platform/posix/text/DisplayWidth.h"
+#include "platform/text/DisplayWidth.h"
 
 namespace win32posix {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/posix/text/Utf8.h"
+#include "platform/text/Utf8.h"
 
 namespace win32posix {
 namespace {
