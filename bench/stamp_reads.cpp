@@ -1,6 +1,7 @@
 // What one stamp read of the job costs: CreateFileA for the attributes only,
-// GetFileInformationByHandle, CloseHandle, as readFileStamp does for each
-// source and each placed copy when sources are deleted.
+// GetFileInformationByHandle, the change time (FileBasicInfo), the 128-bit id
+// (FileIdInfo) and CloseHandle, as readFileStamp does for each source and
+// each placed copy when sources are deleted.
 //
 //   stamp_reads FOLDER [files [rounds]]
 //
@@ -22,7 +23,11 @@ bool readStamp(const std::string& name, BY_HANDLE_FILE_INFORMATION& info) {
   HANDLE file = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                             nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (file == INVALID_HANDLE_VALUE) return false;
-  const BOOL read = GetFileInformationByHandle(file, &info);
+  FILE_BASIC_INFO basic;
+  FILE_ID_INFO id;
+  const BOOL read = GetFileInformationByHandle(file, &info) &&
+                    GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) &&
+                    GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id);
   CloseHandle(file);
   return read != FALSE;
 }

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -42,35 +43,82 @@ void noteWithoutGeneration(dev_t device) {
   withoutGeneration.insert(device);
 }
 
+// Devices whose file handles carry no generation in the one form read here.
+std::unordered_set<dev_t> withoutHandleGeneration;
+
+bool knownWithoutHandleGeneration(dev_t device) {
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  return withoutHandleGeneration.count(device) != 0;
+}
+
+void noteWithoutHandleGeneration(dev_t device) {
+  std::lock_guard<std::mutex> lock(withoutGenerationLock);
+  withoutHandleGeneration.insert(device);
+}
+
+// The generation as the file system's own file handle carries it, where that
+// handle is the common inode-and-generation form (ext4's): one call that an
+// attribute-only descriptor answers too, and for a file this user cannot
+// read. The form is checked against the inode number the handle must hold;
+// false for any other form, which the caller then asks the ioctl.
+bool generationFromHandle(int fd, const win32posix::FileInfo& info, unsigned& generation) {
+  constexpr int inodeAndGeneration = 1;  // FILEID_INO32_GEN: 32-bit inode, then the generation
+  if (knownWithoutHandleGeneration(info.device)) return false;
+  alignas(struct file_handle) unsigned char storage[sizeof(struct file_handle) + MAX_HANDLE_SZ];
+  auto* handle = reinterpret_cast<struct file_handle*>(storage);
+  handle->handle_bytes = MAX_HANDLE_SZ;
+  int mountId = 0;
+  // A file system whose handles take another form, or none, or a process
+  // refused the call (a sandbox's filter) answers the same way every time.
+  if (name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) != 0 ||
+      handle->handle_type != inodeAndGeneration || handle->handle_bytes != 8) {
+    noteWithoutHandleGeneration(info.device);
+    return false;
+  }
+  std::uint32_t fields[2];
+  std::memcpy(fields, handle->f_handle, sizeof fields);
+  if (fields[0] != static_cast<std::uint32_t>(info.fileIndex)) {
+    noteWithoutHandleGeneration(info.device);
+    return false;
+  }
+  generation = fields[1];
+  return true;
+}
+
 // The generation, 0 where the file system has none. The ioctl needs a
 // descriptor that reaches the file system's code, which an attribute-only
-// handle (O_PATH) does not: a regular file or a folder is opened again
-// through it for reading, which neither blocks nor touches the file; any
-// other kind (a FIFO, a device) is never opened. A file that cannot be read
-// (another user's) gets 0 under this handle, which makes it look like
-// another file, the safe side for each check that compares identities.
+// handle (O_PATH) does not: such a handle reads it from the file handle
+// where it can, else a regular file or a folder is opened again through it
+// for reading, which neither blocks nor touches the file; any other kind (a
+// FIFO, a device) is never opened. A file that cannot be read (another
+// user's) and whose file handle carries no generation gets 0 under this
+// handle, which makes it look like another file, the safe side for each
+// check that compares identities.
 //
-// The request is declared with a long: ext4 writes an int into it, but FUSE
-// hands the daemon a buffer of the declared size and copies back all of it,
-// so the answer is read into a long, zeroed first, and cut to 32 bits.
+// The ioctl's argument is declared a long: ext4 fills 32 bits of it, but a
+// FUSE server is handed the declared size and may fill all of it, so the
+// answer lands in a long and never in a smaller variable.
 unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (knownWithoutGeneration(info.device)) return 0;
-  long generation = 0;
+  unsigned generation = 0;
+  long answer = 0;
   if (!pathOnly) {
-    if (ioctl(fd, FS_IOC_GETVERSION, &generation) == 0) return static_cast<unsigned>(generation);
+    if (ioctl(fd, FS_IOC_GETVERSION, &answer) == 0) return static_cast<unsigned>(answer);
     if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
     if (errno != EBADF) return 0;
   }
+  if (generationFromHandle(fd, info, generation)) return generation;
   if (!S_ISREG(info.mode) && !S_ISDIR(info.mode)) return 0;
   const std::string self = "/proc/self/fd/" + std::to_string(fd);
   const int readable = open(self.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (readable < 0) return 0;
-  if (ioctl(readable, FS_IOC_GETVERSION, &generation) != 0) {
-    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
-    generation = 0;
+  if (ioctl(readable, FS_IOC_GETVERSION, &answer) == 0) {
+    generation = static_cast<unsigned>(answer);
+  } else if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) {
+    noteWithoutGeneration(info.device);
   }
   close(readable);
-  return static_cast<unsigned>(generation);
+  return generation;
 }
 
 LARGE_INTEGER largeOf(const FILETIME& time) {
@@ -83,9 +131,44 @@ void storeLittleEndian(ULONGLONG value, BYTE* bytes) {
   for (int i = 0; i < 8; ++i) bytes[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
+void noteIdPartsOf(win32posix::FileObject& object, const win32posix::FileInfo& info) {
+  win32posix::FileObject::IdParts parts;
+  parts.device = info.device;
+  parts.index = info.fileIndex;
+  parts.volumeSerial = info.volumeSerial;
+  parts.birthNanoseconds = info.birthNanoseconds;
+  parts.mode = info.mode;
+  object.noteIdParts(parts);
+}
+
 }  // namespace
 
 using namespace win32posix;
+
+namespace {
+
+BOOL fillId(FileObject& object, FileObject::IdParts& parts, LPVOID information) {
+  if (!parts.highKnown) {
+    FileInfo info;
+    info.device = parts.device;
+    info.fileIndex = parts.index;
+    info.mode = parts.mode;
+    // The low half is the inode, as the 64-bit index has it; the high half
+    // mixes the generation into the birth time, so that either one alone
+    // already tells two files under one number apart.
+    const ULONGLONG generation = generationOf(object.fd, object.access.pathOnly, info);
+    parts.high = parts.birthNanoseconds ^ (generation << 32);
+    parts.highKnown = true;
+    object.noteIdParts(parts);
+  }
+  auto* id = static_cast<PFILE_ID_INFO>(information);
+  id->VolumeSerialNumber = parts.volumeSerial;
+  storeLittleEndian(parts.index, id->FileId.Identifier);
+  storeLittleEndian(parts.high, id->FileId.Identifier + 8);
+  return TRUE;
+}
+
+}  // namespace
 
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION fileInformation) {
   auto object = KernelObjects::findAs<FileObject>(file);
@@ -94,6 +177,7 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
   object->noteIdentity(info.device, static_cast<ino_t>(info.fileIndex));
+  noteIdPartsOf(*object, info);
   fillCommonFields(info, *fileInformation);
   fileInformation->dwVolumeSerialNumber = info.volumeSerial;
   fileInformation->nNumberOfLinks = info.links;
@@ -123,9 +207,12 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
       return fail(ERROR_INVALID_PARAMETER);
   }
   if (information == nullptr || bufferSize < needed) return fail(ERROR_BAD_LENGTH);
+  FileObject::IdParts parts;
+  if (infoClass == FileIdInfo && object->idParts(parts)) return fillId(*object, parts, information);
   FileInfo info;
   if (!readOpenFileInfo(object->fd, info)) return failWithErrno(".");
   object->noteIdentity(info.device, static_cast<ino_t>(info.fileIndex));
+  noteIdPartsOf(*object, info);
   if (infoClass == FileBasicInfo) {
     auto* basic = static_cast<PFILE_BASIC_INFO>(information);
     basic->CreationTime = largeOf(info.creationTime);
@@ -136,15 +223,8 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
     return TRUE;
   }
   if (infoClass == FileIdInfo) {
-    auto* id = static_cast<PFILE_ID_INFO>(information);
-    id->VolumeSerialNumber = info.volumeSerial;
-    // The low half is the inode, as the 64-bit index has it; the high half
-    // mixes the generation into the birth time, so that either one alone
-    // already tells two files under one number apart.
-    const ULONGLONG generation = generationOf(object->fd, object->access.pathOnly, info);
-    storeLittleEndian(info.fileIndex, id->FileId.Identifier);
-    storeLittleEndian(info.birthNanoseconds ^ (generation << 32), id->FileId.Identifier + 8);
-    return TRUE;
+    object->idParts(parts);
+    return fillId(*object, parts, information);
   }
   auto* tag = static_cast<PFILE_ATTRIBUTE_TAG_INFO>(information);
   tag->FileAttributes = info.attributes;
@@ -152,24 +232,4 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
   // itself: the descriptor holds the mounted folder, which is no reparse point.
   tag->ReparseTag = info.reparseTag;
   return TRUE;
-}
-
-// A FIFO or a socket is a pipe to Win32, a terminal or other device a
-// character file; files and folders are disk files.
-DWORD WINAPI GetFileType(HANDLE file) {
-  auto object = KernelObjects::findAs<FileObject>(file);
-  if (!object) {
-    fail(ERROR_INVALID_HANDLE);
-    return FILE_TYPE_UNKNOWN;
-  }
-  struct stat status;
-  if (fstat(object->fd, &status) != 0) {
-    failWithErrno(".");
-    return FILE_TYPE_UNKNOWN;
-  }
-  SetLastError(NO_ERROR);
-  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return FILE_TYPE_DISK;
-  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return FILE_TYPE_PIPE;
-  if (S_ISCHR(status.st_mode)) return FILE_TYPE_CHAR;
-  return FILE_TYPE_UNKNOWN;
 }

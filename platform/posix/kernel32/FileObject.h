@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <atomic>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -59,7 +60,38 @@ class FileObject : public KernelObject {
     identityKnown.store(true, std::memory_order_release);
   }
 
+  // What the 128-bit id is made of: the volume, the inode, its birth time and
+  // its type, none of which an open file can change, and the high half once
+  // worked out. Noted by the first call that reads the file's state, so that
+  // asking for the id afterwards costs the file system nothing.
+  struct IdParts {
+    dev_t device = 0;
+    unsigned long long index = 0;
+    unsigned volumeSerial = 0;
+    unsigned long long birthNanoseconds = 0;
+    unsigned mode = 0;
+    bool highKnown = false;
+    unsigned long long high = 0;
+  };
+  bool idParts(IdParts& parts) const {
+    std::lock_guard<std::mutex> lock(idLock);
+    if (!idKnown) return false;
+    parts = id;
+    return true;
+  }
+  // Keeps what an earlier call noted: the parts never change, and a high half
+  // already worked out stays the one every later call answers.
+  void noteIdParts(const IdParts& parts) {
+    std::lock_guard<std::mutex> lock(idLock);
+    if (idKnown && (id.highKnown || !parts.highKnown)) return;
+    id = parts;
+    idKnown = true;
+  }
+
  private:
+  mutable std::mutex idLock;
+  bool idKnown = false;
+  IdParts id;
   std::atomic<dev_t> knownDevice{0};
   std::atomic<ino_t> knownInode{0};
   std::atomic<bool> identityKnown{false};

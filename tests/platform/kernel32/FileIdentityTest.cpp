@@ -135,6 +135,38 @@ TEST(FileIdentity, ARewriteThatSetsItsTimeBackMovesTheChangeTime) {
   EXPECT_GE(after.basic.ChangeTime.QuadPart, after.basic.LastWriteTime.QuadPart);
 }
 
+// One handle read twice, in the order a stamp is read, around a rewrite
+// made through another handle: the second reading shows the new size and
+// change time, and the same id, so nothing the handle answered before stands
+// in for the file's state now.
+TEST(FileIdentity, AHandleHeldAcrossARewriteTellsTheNewStateAndTheSameId) {
+  TempTree tree;
+  tree.writeFile("held.txt", "four");
+  const fs::path held = tree.native("held.txt");
+  fs::last_write_time(held, std::chrono::floor<std::chrono::seconds>(fs::last_write_time(held)));
+  HANDLE file = CreateFileA(tree.path("held.txt").c_str(), FILE_READ_ATTRIBUTES, shareAll, nullptr, OPEN_EXISTING,
+                            FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  const auto read = [&](Look& look) {
+    look.opened = GetFileInformationByHandle(file, &look.info) != FALSE &&
+                  GetFileInformationByHandleEx(file, FileBasicInfo, &look.basic, sizeof look.basic) != FALSE &&
+                  GetFileInformationByHandleEx(file, FileIdInfo, &look.id, sizeof look.id) != FALSE;
+  };
+  Look before;
+  read(before);
+  rewriteKeepingTime(tree, "held.txt", "eight ch");
+  Look after;
+  read(after);
+  CloseHandle(file);
+  ASSERT_TRUE(before.opened && after.opened) << GetLastError();
+  EXPECT_EQ(before.info.nFileSizeLow, 4u);
+  EXPECT_EQ(after.info.nFileSizeLow, 8u);
+  EXPECT_NE(before.basic.ChangeTime.QuadPart, after.basic.ChangeTime.QuadPart);
+  EXPECT_EQ(before.basic.LastWriteTime.QuadPart, after.basic.LastWriteTime.QuadPart);
+  EXPECT_TRUE(sameId(before, after));
+  EXPECT_TRUE(sameId(after, lookAt(tree.path("held.txt"), GENERIC_READ)));
+}
+
 TEST(FileIdentity, ASmallBufferIsRefused) {
   TempTree tree;
   tree.writeFile("file.txt", "f");
@@ -171,15 +203,26 @@ TEST_P(FileIdentityOn, ARemadeFileHasAnotherIdEvenUnderAReusedNumber) {
     GTEST_SKIP() << folder << " is not " << c.label << " on this machine";
   }
   const fs::path file = folder / ("kelvane-identity-" + std::to_string(getpid()));
+  unsigned generation = 0;
   const auto make = [&] {
     const int fd = ::open(file.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0644);
-    long generation = 0;  // declared as a long: FUSE copies back that many bytes
     const bool has = ioctl(fd, FS_IOC_GETVERSION, &generation) == 0;
     ::close(fd);
     return has;
   };
   EXPECT_EQ(make(), c.generation) << c.label;
   const Look before = lookAt(file.string());
+  if (c.generation) {
+    // An attribute-only handle, which no ioctl reaches, still carries the
+    // generation in the id's high half beside the birth time.
+    struct statx made;
+    ASSERT_EQ(statx(AT_FDCWD, file.c_str(), 0, STATX_BTIME, &made), 0);
+    const unsigned long long birth =
+        static_cast<unsigned long long>(made.stx_btime.tv_sec) * 1000000000ULL + made.stx_btime.tv_nsec;
+    unsigned long long high = 0;
+    for (int i = 15; i >= 8; --i) high = (high << 8) | before.id.FileId.Identifier[i];
+    EXPECT_EQ((high ^ birth) >> 32, generation) << c.label;
+  }
   ::unlink(file.c_str());
   make();
   const Look after = lookAt(file.string());
