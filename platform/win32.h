@@ -78,5 +78,12 @@ constexpr bool platformNamesAreStoredBytes = true;
 
 // Characters of a line after which the program wraps a message box's items
 // itself, their continuation lines under their first; 0 leaves every line to
-// the box (the terminal's wraps an indented line under its indent).
+// the box (the terminal's wraps an indented line under its indent). Windows'
+// box wraps an item flush to its left edge, so the program lays the items out
+// there, wide enough that an item of two shortened paths ("path as target")
+// takes two lines and not three.
+#ifdef _WIN32
+constexpr unsigned platformBoxLineWidth = 112;
+#else
 constexpr unsigned platformBoxLineWidth = 0;
+#endif

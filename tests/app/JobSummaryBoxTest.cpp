@@ -41,7 +41,42 @@ JobReport longReport() {
 struct Placement {
   RECT box{};
   RECT screen{};
+  // Lines the program laid out (those in no-break spaces) wider than the
+  // box's text: the box would break them again, at its left edge.
+  int itemLinesTooWide = 0;
+  int itemLines = 0;
 };
+
+#ifdef _WIN32
+void measureItemLines(HWND box, Placement& seen) {
+  for (HWND c = GetWindow(box, GW_CHILD); c != nullptr; c = GetWindow(c, GW_HWNDNEXT)) {
+    char name[32] = "";
+    GetClassNameA(c, name, sizeof name);
+    const int length = GetWindowTextLengthW(c);
+    if (std::string(name) != "Static" || length == 0) continue;
+    std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
+    GetWindowTextW(c, &text[0], length + 1);
+    text.resize(static_cast<std::size_t>(length));
+    RECT client;
+    GetClientRect(c, &client);
+    HDC dc = GetDC(c);
+    HGDIOBJ old = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(c, WM_GETFONT, 0, 0)));
+    for (std::size_t start = 0; start <= text.size();) {
+      std::size_t end = text.find(L'\n', start);
+      if (end == std::wstring::npos) end = text.size();
+      if (end > start && text[start] == L'\u00a0') {
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text.c_str() + start, static_cast<int>(end - start), &extent);
+        ++seen.itemLines;
+        if (extent.cx > client.right - client.left) ++seen.itemLinesTooWide;
+      }
+      start = end + 1;
+    }
+    SelectObject(dc, old);
+    ReleaseDC(c, dc);
+  }
+}
+#endif
 
 // Shows the text in the program's box and notes where it stood.
 Placement show(const std::string& text) {
@@ -50,6 +85,9 @@ Placement show(const std::string& text) {
     d.waitFor(WindowQuery::messageBox("Kelvane"));
     GetWindowRect(d.window(), &seen.box);
     GetWindowRect(GetDesktopWindow(), &seen.screen);
+#ifdef _WIN32
+    measureItemLines(d.window(), seen);
+#endif
     d.answerMessageBox("Kelvane", MessageBoxView::message(d.window()), IDOK);
   });
   MessageBoxA(nullptr, text.c_str(), "Kelvane", MB_OK | MB_ICONINFORMATION);
@@ -84,6 +122,13 @@ TEST(JobSummaryBox, StaysOnTheScreenWhateverThePaths) {
   EXPECT_TRUE(inside(box.box, box.screen))
       << "box " << box.box.left << "," << box.box.top << " - " << box.box.right << "," << box.box.bottom
       << " on a screen of " << box.screen.right << " by " << box.screen.bottom;
+  // Each item stands in the lines the program gave it, continuation lines
+  // under their first: none is so wide that the box wraps it once more.
+  if (platformBoxLineWidth > 0) {
+    EXPECT_GT(box.itemLines, 12);
+    EXPECT_EQ(box.itemLinesTooWide, 0) << "of " << box.itemLines << " item lines";
+  }
 }
 
 }  // namespace
+

@@ -2,7 +2,9 @@
 // wraps a line at its spaces, flush to its left edge, but never at a no-break
 // space (U+00A0, in UTF-8 under the program's code page), and it keeps the
 // spaces that start a line. A box of items wrapped beforehand, each line one
-// run of no-break spaces, therefore shows its lines as they are.
+// run of no-break spaces, therefore shows its lines as they are, except that
+// the box still breaks such a line after a hyphen where it is wider than the
+// box chose to be (a path of hyphenated names, say).
 //
 // The terminal's box wraps an indented line under its indent by itself, so
 // the program lays nothing out there beforehand; the check is Windows' alone.
@@ -76,6 +78,16 @@ std::string twoItemLines(const std::string& space) {
   for (int i = 0; i < 16; ++i) second += "more" + space;
   return "A headline.\n\n" + first + "end\n" + second + "end";
 }
+
+// The same two lines, their words joined by hyphens instead, as in a path.
+std::string twoHyphenatedLines() {
+  const std::string space = "\xC2\xA0";
+  std::string first = space + space + space + space;
+  std::string second = first + space + space;
+  for (int i = 0; i < 17; ++i) first += "word-";
+  for (int i = 0; i < 16; ++i) second += "more-";
+  return "A headline.\n\n" + first + "end\n" + second + "end";
+}
 #endif
 
 TEST(MessageBoxLines, NoBreakSpacesKeepALineWholeWhereSpacesWrapIt) {
@@ -90,6 +102,19 @@ TEST(MessageBoxLines, NoBreakSpacesKeepALineWholeWhereSpacesWrapIt) {
   const Rows wrapped = rowsOf(twoItemLines(" "));
   ASSERT_TRUE(wrapped.found);
   EXPECT_GT(wrapped.lines, 4);
+#endif
+}
+
+// A hyphen is a place the box may break a line at, no-break spaces or not:
+// it sizes itself as if the line could wrap there, and then wraps it.
+TEST(MessageBoxLines, BreaksALineOfNoBreakSpacesAfterAHyphen) {
+  if (PosixOnly::available()) {
+    GTEST_SKIP() << "the terminal's box wraps items under their indent itself (tests/display pins its layout)";
+  }
+#ifdef _WIN32
+  const Rows rows = rowsOf(twoHyphenatedLines());
+  ASSERT_TRUE(rows.found);
+  EXPECT_GT(rows.lines, 4) << "headline, empty line and two items kept whole";
 #endif
 }
 
