@@ -170,6 +170,26 @@ BOOL fillId(FileObject& object, FileObject::IdParts& parts, LPVOID information) 
 
 }  // namespace
 
+// A FIFO or a socket is a pipe to Win32, a terminal or other device a
+// character file; files and folders are disk files.
+DWORD WINAPI GetFileType(HANDLE file) {
+  auto object = KernelObjects::findAs<FileObject>(file);
+  if (!object) {
+    fail(ERROR_INVALID_HANDLE);
+    return FILE_TYPE_UNKNOWN;
+  }
+  struct stat status;
+  if (fstat(object->fd, &status) != 0) {
+    failWithErrno(".");
+    return FILE_TYPE_UNKNOWN;
+  }
+  SetLastError(NO_ERROR);
+  if (S_ISREG(status.st_mode) || S_ISDIR(status.st_mode)) return FILE_TYPE_DISK;
+  if (S_ISFIFO(status.st_mode) || S_ISSOCK(status.st_mode)) return FILE_TYPE_PIPE;
+  if (S_ISCHR(status.st_mode)) return FILE_TYPE_CHAR;
+  return FILE_TYPE_UNKNOWN;
+}
+
 BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION fileInformation) {
   auto object = KernelObjects::findAs<FileObject>(file);
   if (!object) return fail(ERROR_INVALID_HANDLE);
