@@ -26,9 +26,9 @@ FileIdentity indexIdentity(const BY_HANDLE_FILE_INFORMATION& info) {
 }  // namespace
 
 // Under Wine GetFileInformationByHandle is by far the dearest of the
-// queries (it made up most of placing a small copy), so a stamp is read from
-// the classes that give each part alone, and the handle information only
-// where the volume has no FileIdInfo.
+// queries (the four a placed copy made were near half the cost of placing a
+// small one), so a stamp is read from the classes that give each part alone,
+// and the handle information only where the volume has no FileIdInfo.
 bool readHandleStamp(HANDLE file, FileStamp& stamp, DWORD* attributes) {
   FILE_BASIC_INFO basic;
   FILE_STANDARD_INFO standard;
