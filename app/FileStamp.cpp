@@ -8,31 +8,54 @@ ULONGLONG littleEndian(const BYTE* bytes) {
   return value;
 }
 
+// Windows before 8 and some volumes know no FileIdInfo; the 64-bit index
+// is then what the volume has.
+bool readIdInfo(HANDLE file, FileIdentity& identity) {
+  FILE_ID_INFO id;
+  if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) == FALSE) return false;
+  identity = FileIdentity{id.VolumeSerialNumber, littleEndian(id.FileId.Identifier),
+                          littleEndian(id.FileId.Identifier + 8)};
+  return true;
+}
+
+FileIdentity indexIdentity(const BY_HANDLE_FILE_INFORMATION& info) {
+  const ULONGLONG index = (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+  return FileIdentity{info.dwVolumeSerialNumber, index, 0};
+}
+
 }  // namespace
 
+// Under Wine GetFileInformationByHandle is by far the dearest of the
+// queries (the four a placed copy made were near half the cost of placing a
+// small one), so a stamp is read from the classes that give each part alone,
+// and the handle information only where the volume has no FileIdInfo.
 bool readHandleStamp(HANDLE file, FileStamp& stamp, DWORD* attributes) {
-  BY_HANDLE_FILE_INFORMATION info;
   FILE_BASIC_INFO basic;
-  if (GetFileInformationByHandle(file, &info) == FALSE ||
-      GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) == FALSE) {
+  FILE_STANDARD_INFO standard;
+  if (GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic) == FALSE ||
+      GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard) == FALSE) {
     return false;
   }
   FileStamp read;
-  FILE_ID_INFO id;
-  // Windows before 8 and some volumes know no FileIdInfo; the 64-bit index
-  // is then what the volume has.
-  if (GetFileInformationByHandleEx(file, FileIdInfo, &id, sizeof id) != FALSE) {
-    read.identity = FileIdentity{id.VolumeSerialNumber, littleEndian(id.FileId.Identifier),
-                                 littleEndian(id.FileId.Identifier + 8)};
-  } else {
-    read.identity = FileIdentity{info.dwVolumeSerialNumber,
-                                 (static_cast<ULONGLONG>(info.nFileIndexHigh) << 32) | info.nFileIndexLow, 0};
+  if (!readIdInfo(file, read.identity)) {
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(file, &info) == FALSE) return false;
+    read.identity = indexIdentity(info);
   }
-  read.size = (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
-  read.lastWrite = info.ftLastWriteTime;
+  read.size = static_cast<ULONGLONG>(standard.EndOfFile.QuadPart);
+  const ULONGLONG lastWrite = static_cast<ULONGLONG>(basic.LastWriteTime.QuadPart);
+  read.lastWrite = FILETIME{static_cast<DWORD>(lastWrite & 0xFFFFFFFFu), static_cast<DWORD>(lastWrite >> 32)};
   read.changed = basic.ChangeTime.QuadPart;
   stamp = read;
-  if (attributes != nullptr) *attributes = info.dwFileAttributes;
+  if (attributes != nullptr) *attributes = basic.FileAttributes;
+  return true;
+}
+
+bool readHandleIdentity(HANDLE file, FileIdentity& identity) {
+  if (readIdInfo(file, identity)) return true;
+  BY_HANDLE_FILE_INFORMATION info;
+  if (GetFileInformationByHandle(file, &info) == FALSE) return false;
+  identity = indexIdentity(info);
   return true;
 }
 

@@ -50,6 +50,10 @@ struct FileStamp {
 // given. False with the last error set.
 bool readHandleStamp(HANDLE file, FileStamp& stamp, DWORD* attributes = nullptr);
 
+// The identity alone, as readHandleStamp reads it: one query where the
+// volume gives FileIdInfo. False with the last error set.
+bool readHandleIdentity(HANDLE file, FileIdentity& identity);
+
 // Whether a copy's time of last write is its source's as the copy's file
 // system keeps it: the same, or one that the file system cut to steps of its
 // own (FAT keeps 2 seconds, exFAT 10 ms, and exFAT through FUSE whole

@@ -60,8 +60,9 @@ namespace {
 // target depends on; the rest are the new file's own.
 constexpr DWORD keptAttributes = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
 
-// A small file takes one read of its size (and one more that finds the
-// end); a large one goes by the megabyte.
+// A small file takes one read of its size; a large one goes by the
+// megabyte. A read of a disk file that gives fewer bytes than asked has met
+// the end, so no further read is made to find it.
 bool copyBytes(HANDLE from, HANDLE to, ULONGLONG total, const PlacedCopy::Progress& told) {
   static constexpr ULONGLONG largest = 1u << 20;
   const DWORD chunk = static_cast<DWORD>(total < largest ? total + 1 : largest);
@@ -76,6 +77,7 @@ bool copyBytes(HANDLE from, HANDLE to, ULONGLONG total, const PlacedCopy::Progre
     if (WriteFile(to, buffer.data(), read, &written, nullptr) == 0) return false;
     copied += written;
     if (told) told(copied, total);
+    if (read < chunk) return true;
   }
 }
 
@@ -116,8 +118,10 @@ bool PlacedCopy::write(const std::string& name) {
   if (written) {
     held = CreateFileA(name.c_str(), FILE_READ_ATTRIBUTES | DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                        nullptr, OPEN_EXISTING, 0, nullptr);
-    FileStamp heldStamp;
-    if (held != INVALID_HANDLE_VALUE && readHandleStamp(held, heldStamp) && heldStamp.unchangedSince(stamp)) {
+    // Nobody else can have written to it meanwhile: its identity alone tells
+    // whether the name still led to it.
+    FileIdentity heldIdentity;
+    if (held != INVALID_HANDLE_VALUE && readHandleIdentity(held, heldIdentity) && heldIdentity == stamp.identity) {
       CloseHandle(out);
       return true;
     }

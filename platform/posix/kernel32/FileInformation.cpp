@@ -207,7 +207,8 @@ BOOL WINAPI GetFileInformationByHandle(HANDLE file, LPBY_HANDLE_FILE_INFORMATION
 }
 
 // FileAttributeTagInfo, FileBasicInfo (times, the change time among them, and
-// attributes) and FileIdInfo: the classes the layer's callers ask for.
+// attributes), FileStandardInfo (the size) and FileIdInfo: the classes the
+// layer's callers ask for.
 BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS infoClass, LPVOID information,
                                          DWORD bufferSize) {
   auto object = KernelObjects::findAs<FileObject>(file);
@@ -219,6 +220,9 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
       break;
     case FileBasicInfo:
       needed = sizeof(FILE_BASIC_INFO);
+      break;
+    case FileStandardInfo:
+      needed = sizeof(FILE_STANDARD_INFO);
       break;
     case FileIdInfo:
       needed = sizeof(FILE_ID_INFO);
@@ -240,6 +244,16 @@ BOOL WINAPI GetFileInformationByHandleEx(HANDLE file, FILE_INFO_BY_HANDLE_CLASS 
     basic->LastWriteTime = largeOf(info.lastWriteTime);
     basic->ChangeTime = largeOf(info.changeTime);
     basic->FileAttributes = info.attributes;
+    return TRUE;
+  }
+  if (infoClass == FileStandardInfo) {
+    auto* standard = static_cast<PFILE_STANDARD_INFO>(information);
+    // The layer keeps no allocation of its own to report: the size stands for it.
+    standard->AllocationSize.QuadPart = static_cast<LONGLONG>(info.size);
+    standard->EndOfFile.QuadPart = static_cast<LONGLONG>(info.size);
+    standard->NumberOfLinks = info.links;
+    standard->DeletePending = object->deleted ? TRUE : FALSE;
+    standard->Directory = (info.attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TRUE : FALSE;
     return TRUE;
   }
   if (infoClass == FileIdInfo) {

@@ -1,7 +1,8 @@
-// GetFileInformationByHandleEx with FileIdInfo and FileBasicInfo: the 128-bit
-// file id that names one file and no file made later under a freed number,
-// and the change time that a rewrite cannot set back. A move's checks of a
-// copy and of its source rest on both.
+// GetFileInformationByHandleEx with FileIdInfo, FileBasicInfo and
+// FileStandardInfo: the 128-bit file id that names one file and no file made
+// later under a freed number, the change time that a rewrite cannot set
+// back, and the size and times as the handle information gives them. A
+// move's checks of a copy and of its source rest on them.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -165,6 +166,65 @@ TEST(FileIdentity, AHandleHeldAcrossARewriteTellsTheNewStateAndTheSameId) {
   EXPECT_EQ(before.basic.LastWriteTime.QuadPart, after.basic.LastWriteTime.QuadPart);
   EXPECT_TRUE(sameId(before, after));
   EXPECT_TRUE(sameId(after, lookAt(tree.path("held.txt"), GENERIC_READ)));
+}
+
+// A stamp is read from FileBasicInfo (times and attributes) and
+// FileStandardInfo (the size) rather than the handle information: each
+// gives what the handle information gives, for a file, a read-only one just
+// written to through the same handle, and a folder.
+TEST(FileIdentity, TheStampsClassesAgreeWithTheHandleInformation) {
+  struct Case {
+    const char* label;
+    bool folder;
+    bool readOnly;
+  };
+  for (const Case& c : {Case{"a file", false, false}, Case{"a read-only file", false, true},
+                        Case{"a folder", true, false}}) {
+    SCOPED_TRACE(c.label);
+    TempTree tree;
+    if (c.folder) {
+      tree.makeFolder("entry");
+    } else {
+      tree.writeFile("entry", std::string(5000, 'x'));
+    }
+    HANDLE file = CreateFileA(tree.path("entry").c_str(), c.folder ? FILE_READ_ATTRIBUTES : GENERIC_WRITE, shareAll,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+    if (!c.folder) {
+      DWORD written = 0;
+      ASSERT_TRUE(WriteFile(file, "yyzzz", 5, &written, nullptr)) << GetLastError();
+    }
+    if (c.readOnly) {
+      FILE_BASIC_INFO set = {};
+      set.FileAttributes = FILE_ATTRIBUTE_READONLY;
+      ASSERT_TRUE(SetFileInformationByHandle(file, FileBasicInfo, &set, sizeof set)) << GetLastError();
+    }
+    FILE_BASIC_INFO basic = {};
+    FILE_STANDARD_INFO standard = {};
+    BY_HANDLE_FILE_INFORMATION info = {};
+    ASSERT_TRUE(GetFileInformationByHandleEx(file, FileBasicInfo, &basic, sizeof basic)) << GetLastError();
+    ASSERT_TRUE(GetFileInformationByHandleEx(file, FileStandardInfo, &standard, sizeof standard)) << GetLastError();
+    ASSERT_TRUE(GetFileInformationByHandle(file, &info)) << GetLastError();
+    const ULONGLONG lastWrite =
+        (static_cast<ULONGLONG>(info.ftLastWriteTime.dwHighDateTime) << 32) | info.ftLastWriteTime.dwLowDateTime;
+    EXPECT_EQ(static_cast<ULONGLONG>(basic.LastWriteTime.QuadPart), lastWrite);
+    EXPECT_EQ(basic.FileAttributes, info.dwFileAttributes);
+    EXPECT_EQ((basic.FileAttributes & FILE_ATTRIBUTE_READONLY) != 0, c.readOnly);
+    EXPECT_EQ(standard.Directory != FALSE, c.folder);
+    EXPECT_EQ(standard.DeletePending, FALSE);
+    EXPECT_EQ(standard.NumberOfLinks, info.nNumberOfLinks);
+    if (!c.folder) {
+      EXPECT_EQ(standard.EndOfFile.QuadPart, 5000);
+      EXPECT_EQ(static_cast<ULONGLONG>(standard.EndOfFile.QuadPart),
+                (static_cast<ULONGLONG>(info.nFileSizeHigh) << 32) | info.nFileSizeLow);
+    }
+    if (c.readOnly) {
+      FILE_BASIC_INFO set = {};
+      set.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+      SetFileInformationByHandle(file, FileBasicInfo, &set, sizeof set);
+    }
+    CloseHandle(file);
+  }
 }
 
 TEST(FileIdentity, ASmallBufferIsRefused) {

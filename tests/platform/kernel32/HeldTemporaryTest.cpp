@@ -1,11 +1,14 @@
 // A copy's temporary, written through one handle and held open through a
 // second until it is placed: the time the writing handle sets stays, the
-// second opens while the first still writes and shows the same file, a move
+// second opens while the first still writes and shows the same file (by its
+// 128-bit id too, which alone tells it), a move
 // by name carries the held file and keeps its identity, a file renamed over
 // the name shows another identity than the handle's, and a deletion through
 // the handle then takes nothing of that other file.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
 
 #include "platform/win32.h"
@@ -48,6 +51,15 @@ BY_HANDLE_FILE_INFORMATION infoAt(const std::string& name) {
   return info;
 }
 
+bool sameId(HANDLE one, HANDLE other) {
+  FILE_ID_INFO a = {};
+  FILE_ID_INFO b = {};
+  EXPECT_TRUE(GetFileInformationByHandleEx(one, FileIdInfo, &a, sizeof a)) << GetLastError();
+  EXPECT_TRUE(GetFileInformationByHandleEx(other, FileIdInfo, &b, sizeof b)) << GetLastError();
+  return a.VolumeSerialNumber == b.VolumeSerialNumber &&
+         std::equal(std::begin(a.FileId.Identifier), std::end(a.FileId.Identifier), std::begin(b.FileId.Identifier));
+}
+
 bool sameFile(const BY_HANDLE_FILE_INFORMATION& a, const BY_HANDLE_FILE_INFORMATION& b) {
   return a.dwVolumeSerialNumber == b.dwVolumeSerialNumber && a.nFileIndexHigh == b.nFileIndexHigh &&
          a.nFileIndexLow == b.nFileIndexLow;
@@ -85,6 +97,7 @@ TEST(HeldTemporary, KeepsTheTimeItsHandleSetAfterTheWrites) {
   HANDLE held = hold(tree.path("t.tmp"));
   ASSERT_NE(held, INVALID_HANDLE_VALUE) << GetLastError();
   EXPECT_TRUE(sameFile(infoOf(held), infoOf(writing)));
+  EXPECT_TRUE(sameId(held, writing));
   CloseHandle(writing);
   EXPECT_TRUE(sameTime(infoOf(held).ftLastWriteTime, time));
   CloseHandle(held);

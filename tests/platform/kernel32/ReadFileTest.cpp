@@ -1,9 +1,11 @@
 // ReadFile on a handle of CreateFileA: reads go on from where the last one
-// ended, the end of the file is a successful read of 0 bytes, and a handle
-// without read access refuses.
+// ended, only the read that meets the end gives fewer bytes than asked, the
+// end of the file is a successful read of 0 bytes, and a handle without read
+// access refuses.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32.h"
 #include "tests/support/TempTree.h"
@@ -22,12 +24,23 @@ TEST(ReadFile, ReadsOnFromTheLastReadAndEndsWithAnEmptyRead) {
   ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
   char block[4];
   std::string got;
+  std::vector<DWORD> sizes;
   for (DWORD read = 1; read != 0;) {
     read = 99;
     ASSERT_TRUE(ReadFile(file, block, sizeof block, &read, nullptr)) << GetLastError();
     got.append(block, read);
+    sizes.push_back(read);
   }
   EXPECT_EQ(got, "0123456789");
+  EXPECT_EQ(sizes, (std::vector<DWORD>{4, 4, 2, 0}));
+  CloseHandle(file);
+  // One read of more than the whole file gives all of it at once, short.
+  file = open(tree.path("f.bin"), GENERIC_READ);
+  ASSERT_NE(file, INVALID_HANDLE_VALUE) << GetLastError();
+  char whole[11];
+  DWORD read = 99;
+  ASSERT_TRUE(ReadFile(file, whole, sizeof whole, &read, nullptr)) << GetLastError();
+  EXPECT_EQ(std::string(whole, read), "0123456789");
   CloseHandle(file);
 }
 

@@ -155,6 +155,7 @@ BOOL WINAPI WriteFile(HANDLE file, LPCVOID buffer, DWORD numberOfBytesToWrite, L
 
 typedef enum _FILE_INFO_BY_HANDLE_CLASS {
   FileBasicInfo = 0,
+  FileStandardInfo = 1,
   FileDispositionInfo = 4,
   FileAttributeTagInfo = 9,
   FileIdInfo = 18,
@@ -176,6 +177,14 @@ typedef struct _FILE_BASIC_INFO {
   LARGE_INTEGER ChangeTime;
   DWORD FileAttributes;
 } FILE_BASIC_INFO, *PFILE_BASIC_INFO;
+
+typedef struct _FILE_STANDARD_INFO {
+  LARGE_INTEGER AllocationSize;
+  LARGE_INTEGER EndOfFile;
+  DWORD NumberOfLinks;
+  BOOLEAN DeletePending;
+  BOOLEAN Directory;
+} FILE_STANDARD_INFO, *PFILE_STANDARD_INFO;
 
 typedef struct _FILE_DISPOSITION_INFO {
   BOOLEAN DeleteFile;
