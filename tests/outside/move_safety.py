@@ -2066,6 +2066,12 @@ def copy_gone_before_flush_case(runner, scratch, how, moment):
             held.wait_for(r"\bopenat\(.*" + quoted("y.txt"), "the open of y.txt after it")
         if moment == "deleting":
             held.wait_for(r"\bunlink(at)?\(.*" + quoted("a.txt"), "the deletion of a.txt")
+        # strace may show a call of a job with several threads as it enters,
+        # a moment before the kernel has made the name: the name has the
+        # call's held exit to appear in.
+        deadline = time.monotonic() + 2
+        while not os.path.exists(copy) and time.monotonic() < deadline:
+            time.sleep(0.005)
         if not os.path.exists(copy):
             held.kill_job()
             raise Failed("the flush began before m.txt's copy was placed")
