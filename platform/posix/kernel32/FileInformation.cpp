@@ -29,32 +29,28 @@
 
 namespace {
 
-// Devices that answered that they keep no generation: asked once a process.
-std::mutex withoutGenerationLock;
-std::unordered_set<dev_t> withoutGeneration;
+// Devices a question about generations was answered for once a process, so
+// that it is not asked again of every file there.
+class DeviceSet {
+ public:
+  bool has(dev_t device) {
+    std::lock_guard<std::mutex> guard(lock);  // seldom
+    return devices.count(device) != 0;
+  }
+  void add(dev_t device) {
+    std::lock_guard<std::mutex> guard(lock);  // seldom
+    devices.insert(device);
+  }
 
-bool knownWithoutGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
-  return withoutGeneration.count(device) != 0;
-}
+ private:
+  std::mutex lock;
+  std::unordered_set<dev_t> devices;
+};
 
-void noteWithoutGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
-  withoutGeneration.insert(device);
-}
-
+// Devices that answered that they keep no generation.
+DeviceSet withoutGeneration;
 // Devices whose file handles carry no generation in the one form read here.
-std::unordered_set<dev_t> withoutHandleGeneration;
-
-bool knownWithoutHandleGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
-  return withoutHandleGeneration.count(device) != 0;
-}
-
-void noteWithoutHandleGeneration(dev_t device) {
-  std::lock_guard<std::mutex> lock(withoutGenerationLock);
-  withoutHandleGeneration.insert(device);
-}
+DeviceSet withoutHandleGeneration;
 
 // The generation as the file system's own file handle carries it, where that
 // handle is the common inode-and-generation form (ext4's): one call that an
@@ -63,7 +59,7 @@ void noteWithoutHandleGeneration(dev_t device) {
 // false for any other form, which the caller then asks the ioctl.
 bool generationFromHandle(int fd, const win32posix::FileInfo& info, unsigned& generation) {
   constexpr int inodeAndGeneration = 1;  // FILEID_INO32_GEN: 32-bit inode, then the generation
-  if (knownWithoutHandleGeneration(info.device)) return false;
+  if (withoutHandleGeneration.has(info.device)) return false;
   alignas(struct file_handle) unsigned char storage[sizeof(struct file_handle) + MAX_HANDLE_SZ];
   auto* handle = reinterpret_cast<struct file_handle*>(storage);
   handle->handle_bytes = MAX_HANDLE_SZ;
@@ -72,13 +68,13 @@ bool generationFromHandle(int fd, const win32posix::FileInfo& info, unsigned& ge
   // refused the call (a sandbox's filter) answers the same way every time.
   if (name_to_handle_at(fd, "", handle, &mountId, AT_EMPTY_PATH) != 0 ||
       handle->handle_type != inodeAndGeneration || handle->handle_bytes != 8) {
-    noteWithoutHandleGeneration(info.device);
+    withoutHandleGeneration.add(info.device);
     return false;
   }
   std::uint32_t fields[2];
   std::memcpy(fields, handle->f_handle, sizeof fields);
   if (fields[0] != static_cast<std::uint32_t>(info.fileIndex)) {
-    noteWithoutHandleGeneration(info.device);
+    withoutHandleGeneration.add(info.device);
     return false;
   }
   generation = fields[1];
@@ -99,12 +95,12 @@ bool generationFromHandle(int fd, const win32posix::FileInfo& info, unsigned& ge
 // FUSE server is handed the declared size and may fill all of it, so the
 // answer lands in a long and never in a smaller variable.
 unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
-  if (knownWithoutGeneration(info.device)) return 0;
+  if (withoutGeneration.has(info.device)) return 0;
   unsigned generation = 0;
   long answer = 0;
   if (!pathOnly) {
     if (ioctl(fd, FS_IOC_GETVERSION, &answer) == 0) return static_cast<unsigned>(answer);
-    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) noteWithoutGeneration(info.device);
+    if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) withoutGeneration.add(info.device);
     if (errno != EBADF) return 0;
   }
   if (generationFromHandle(fd, info, generation)) return generation;
@@ -115,7 +111,7 @@ unsigned generationOf(int fd, bool pathOnly, const win32posix::FileInfo& info) {
   if (ioctl(readable, FS_IOC_GETVERSION, &answer) == 0) {
     generation = static_cast<unsigned>(answer);
   } else if (errno == ENOTTY || errno == EOPNOTSUPP || errno == EINVAL) {
-    noteWithoutGeneration(info.device);
+    withoutGeneration.add(info.device);
   }
   close(readable);
   return generation;
